@@ -1,0 +1,25 @@
+// The command line of the pawlour executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pawlour {
+
+struct Options {
+    std::string scene;               ///< --scene: start here instead of build position 0
+    bool headless = false;           ///< --headless: no window, fixed 1/60 s frames
+    std::optional<double> seconds;   ///< --seconds: stop after this much game time
+    std::optional<std::uint64_t> seed;  ///< --seed: seed of the shared random generator
+    bool logTimes = false;           ///< --log-times: game time before each log line
+    std::string dataDir;             ///< --data: the data folder
+    std::string settingsFile;        ///< --settings: the settings database
+};
+
+/// Parses the command line. On --help prints the options and returns exit code 0 in
+/// `exitCode`; on a bad option prints one line to standard error and returns 2 there.
+[[nodiscard]] std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace pawlour

@@ -1,0 +1,310 @@
+#include "platform/components.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace pawlour {
+
+// ---- SpriteDisplay, SpriteMask -------------------------------------------------------------
+
+PAWLOUR_REGISTER(SpriteDisplay, c) {
+    c.Field("sprite", &SpriteDisplay::sprite);
+    c.Field("color", &SpriteDisplay::color);
+    c.Field("sortingOrder", &SpriteDisplay::sortingOrder);
+    c.Field("material", &SpriteDisplay::material);
+    c.Field("flipX", &SpriteDisplay::flipX);
+}
+
+PAWLOUR_REGISTER(SpriteMask, c) { c.Field("sprite", &SpriteMask::sprite); }
+
+// ---- BoxCollider -------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(BoxCollider, c) {
+    c.Field("size", &BoxCollider::size);
+    c.Field("offset", &BoxCollider::offset);
+    c.Field("isTrigger", &BoxCollider::isTrigger);
+}
+
+BoxCollider::Bounds BoxCollider::WorldBounds() const {
+    const Mat4& m = Object().LocalToWorld();
+    const Vec3 h = size * 0.5f;
+    Bounds b{Vec3(INFINITY), Vec3(-INFINITY)};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = offset + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+        const Vec3 w = Vec3(m * glm::vec4(corner, 1.f));
+        b.min = glm::min(b.min, w);
+        b.max = glm::max(b.max, w);
+    }
+    return b;
+}
+
+// ---- AudioSource -------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(AudioSource, c) {
+    c.Field("clip", &AudioSource::clip);
+    c.Field("loop", &AudioSource::loop);
+    c.Field("playOnAwake", &AudioSource::playOnAwake);
+    c.Field("volume", &AudioSource::volume);
+    c.Op("Play", &AudioSource::Play);
+    c.Op("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Play() {
+    playing_ = true;
+    startedAt_ = Object().Owner().Time().realtime;
+    ++playCount_;
+}
+
+void AudioSource::Stop() { playing_ = false; }
+
+bool AudioSource::IsPlaying() const {
+    if (!playing_) return false;
+    if (!clip || loop) return true;
+    // Sound plays in real time: it does not slow down with the time scale.
+    return Object().Owner().Time().realtime - startedAt_ < clip->length;
+}
+
+// ---- ParticleSystem ----------------------------------------------------------------------
+
+PAWLOUR_REGISTER(ParticleSystem, c) {
+    c.Field("sprite", &ParticleSystem::sprite);
+    c.Field("rate", &ParticleSystem::rate);
+    c.Field("burst", &ParticleSystem::burst);
+    c.Field("duration", &ParticleSystem::duration);
+    c.Field("looping", &ParticleSystem::looping);
+    c.Field("lifetime", &ParticleSystem::lifetime);
+    c.Field("speed", &ParticleSystem::speed);
+    c.Field("direction", &ParticleSystem::direction);
+    c.Field("spread", &ParticleSystem::spread);
+    c.Field("gravity", &ParticleSystem::gravity);
+    c.Field("startSize", &ParticleSystem::startSize);
+    c.Field("endSize", &ParticleSystem::endSize);
+    c.Field("startColor", &ParticleSystem::startColor);
+    c.Field("endColor", &ParticleSystem::endColor);
+    c.Field("shapeSize", &ParticleSystem::shapeSize);
+    c.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    c.Field("sortingOrder", &ParticleSystem::sortingOrder);
+    c.Op("Play", &ParticleSystem::Play);
+    c.Op("Stop", &ParticleSystem::Stop);
+}
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    playedAt_ = Object().Owner().Time().time;
+    stoppedAt_ = -1.0;
+}
+
+void ParticleSystem::Stop() {
+    if (playing_) stoppedAt_ = Object().Owner().Time().time;
+    playing_ = false;
+}
+
+bool ParticleSystem::IsPlaying() const {
+    if (!playing_) return false;
+    return looping || Object().Owner().Time().time - playedAt_ < duration;
+}
+
+// ---- Animator ----------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(Animator, c) {
+    c.Field("defaultState", &Animator::defaultState);
+    c.Op("Rebind", &Animator::Rebind);
+    c.Op("Play", &Animator::Play);
+}
+
+float Animator::State::Length() const {
+    float length = 0.f;
+    for (const Track& t : tracks)
+        if (!t.keys.empty()) length = std::max(length, t.keys.back().time);
+    return length;
+}
+
+void Animator::Awake() {
+    GameObject& o = Object();
+    default_.position = o.LocalPosition();
+    default_.rotation = o.LocalEulerAngles();
+    default_.scale = o.LocalScale();
+    if (auto* s = o.Get<SpriteDisplay>()) default_.color = s->color;
+}
+
+void Animator::OnEnable() {
+    if (current_ >= 0 || states.empty()) return;
+    auto it = std::find_if(states.begin(), states.end(), [&](const State& s) { return s.name == defaultState; });
+    current_ = it == states.end() ? 0 : static_cast<int>(it - states.begin());
+    time_ = 0.f;
+}
+
+void Animator::Rebind() {
+    GameObject& o = Object();
+    o.SetLocalPosition(default_.position);
+    o.SetLocalEulerAngles(default_.rotation);
+    o.SetLocalScale(default_.scale);
+    if (auto* s = o.Get<SpriteDisplay>()) s->color = default_.color;
+    time_ = 0.f;
+}
+
+void Animator::Play(const std::string& state) {
+    auto it = std::find_if(states.begin(), states.end(), [&](const State& s) { return s.name == state; });
+    if (it == states.end()) {
+        Log::Warning("animator on \"" + Object().Name() + "\" has no state \"" + state + "\"");
+        return;
+    }
+    current_ = static_cast<int>(it - states.begin());
+    time_ = 0.f;
+    Apply();
+}
+
+const Animator::State* Animator::Current() const {
+    return current_ < 0 ? nullptr : &states[static_cast<size_t>(current_)];
+}
+
+void Animator::Update() {
+    const State* s = Current();
+    if (!s) return;
+    time_ += Object().Owner().Time().deltaTime;
+    const float length = s->Length();
+    if (s->loop && length > 0.f) time_ = std::fmod(time_, length);
+    Apply();
+}
+
+namespace {
+Vec3 Sample(const std::vector<Animator::Key>& keys, float t) {
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            const float span = keys[i].time - keys[i - 1].time;
+            const float u = span > 0.f ? (t - keys[i - 1].time) / span : 1.f;
+            return glm::mix(keys[i - 1].value, keys[i].value, u);
+        }
+    }
+    return keys.back().value;
+}
+}  // namespace
+
+void Animator::Apply() {
+    const State* s = Current();
+    if (!s) return;
+    GameObject& o = Object();
+    for (const Track& t : s->tracks) {
+        if (t.keys.empty()) continue;
+        const Vec3 v = Sample(t.keys, time_);
+        switch (t.property) {
+            case Property::Position: o.SetLocalPosition(v); break;
+            case Property::Rotation: o.SetLocalEulerAngles(v); break;
+            case Property::Scale: o.SetLocalScale(v); break;
+            case Property::ColorRGB:
+                if (auto* sd = o.Get<SpriteDisplay>()) sd->color = {v.x, v.y, v.z, sd->color.a};
+                break;
+            case Property::Alpha:
+                if (auto* sd = o.Get<SpriteDisplay>()) sd->color.a = v.x;
+                break;
+        }
+    }
+}
+
+// ---- Rigidbody2D -------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(Rigidbody2D, c) {
+    c.Field("angularVelocity", &Rigidbody2D::angularVelocity);
+    c.Field("angularDrag", &Rigidbody2D::angularDrag);
+    c.Field("mass", &Rigidbody2D::mass);
+    c.Field("inertia", &Rigidbody2D::inertia);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
+    if (mode == ForceMode::Impulse) {
+        angularVelocity += torque / inertia;
+    } else {
+        pendingTorque_ += torque;
+    }
+}
+
+// ---- SpriteButton, SpriteTextMesh --------------------------------------------------------
+
+PAWLOUR_REGISTER(SpriteButton, c) {
+    c.Field("target", &SpriteButton::target);
+    c.Field("operation", &SpriteButton::operation);
+    c.Field("ButtonNumber", &SpriteButton::ButtonNumber);
+}
+
+void SpriteButton::Press() {
+    if (!IsActiveAndEnabled() || operation.empty()) return;
+    GameObject& where = target ? *target : Object();
+    if (ButtonNumber != 0) {
+        where.SendMessage(operation, ButtonNumber);
+    } else {
+        where.SendMessage(operation);
+    }
+}
+
+PAWLOUR_REGISTER(SpriteTextMesh, c) {
+    c.Field("text", &SpriteTextMesh::text);
+    c.Field("color", &SpriteTextMesh::color);
+    c.Field("size", &SpriteTextMesh::size);
+    c.Field("sortingOrder", &SpriteTextMesh::sortingOrder);
+}
+
+// ---- UI ----------------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(UIButton, c) { c.Field("interactable", &UIButton::interactable); }
+
+void UIButton::Click() {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    // Copy: a listener may add listeners.
+    const auto listeners = listeners_;
+    for (auto& l : listeners) l();
+}
+
+PAWLOUR_REGISTER(UIText, c) {
+    c.Field("text", &UIText::text);
+    c.Field("color", &UIText::color);
+    c.Field("size", &UIText::size);
+    c.Field("sortingOrder", &UIText::sortingOrder);
+}
+
+PAWLOUR_REGISTER(UIRawImage, c) {
+    c.Field("texture", &UIRawImage::texture);
+    c.Field("size", &UIRawImage::size);
+    c.Field("sortingOrder", &UIRawImage::sortingOrder);
+}
+
+// ---- Camera ------------------------------------------------------------------------------
+
+PAWLOUR_REGISTER(Camera, c) {
+    c.Field("orthographicSize", &Camera::orthographicSize);
+    c.Field("aspect", &Camera::aspect);
+}
+
+Vec3 Camera::ScreenToWorld(Vec3 screen, float width, float height) const {
+    const Vec3 centre = Object().Position();
+    const float unitsPerPixel = 2.f * orthographicSize / height;
+    return {centre.x + (screen.x - width * 0.5f) * unitsPerPixel,
+            centre.y + (height * 0.5f - screen.y) * unitsPerPixel, screen.z};
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world, float width, float height) const {
+    const Vec3 centre = Object().Position();
+    const float pixelsPerUnit = height / (2.f * orthographicSize);
+    return {width * 0.5f + (world.x - centre.x) * pixelsPerUnit,
+            height * 0.5f - (world.y - centre.y) * pixelsPerUnit, world.z};
+}
+
+Camera* Camera::Main() {
+    Runtime& rt = Runtime::Current();
+    if (GameObject* o = rt.Find("MainCamera"))
+        if (auto* c = o->Get<Camera>()) return c;
+    return rt.FindComponent<Camera>();
+}
+
+}  // namespace pawlour

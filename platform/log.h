@@ -1,0 +1,50 @@
+// Log lines: the game's diagnostics, written exactly as the game says them.
+//
+// Every line goes to one sink. The executable's sink writes it to standard output (with the
+// game time in front when asked); tests install a capturing sink and read the lines back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pawlour {
+
+enum class LogLevel { Info, Warning };
+
+/// Receives every log line; the default sink writes to standard output.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+namespace Log {
+/// Writes an information line.
+void Info(std::string_view line);
+/// Writes a warning line.
+void Warning(std::string_view line);
+/// Replaces the sink; returns the previous one. An empty sink restores standard output.
+LogSink SetSink(LogSink sink);
+}  // namespace Log
+
+/// Captures the log lines written while it lives; restores the previous sink after.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// Every line captured so far, in order.
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+    /// True when some captured line equals `line` exactly.
+    [[nodiscard]] bool Has(std::string_view line) const;
+    /// How many captured lines equal `line` exactly.
+    [[nodiscard]] int Count(std::string_view line) const;
+    /// Forgets the lines captured so far.
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;  ///< captured lines in order
+    LogSink previous_;                ///< sink to restore
+};
+
+}  // namespace pawlour

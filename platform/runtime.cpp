@@ -1,0 +1,448 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+
+namespace pawlour {
+namespace {
+Runtime* g_current = nullptr;
+const std::vector<GameObject*> kNoObjects;
+}  // namespace
+
+// ---- Scenes ----------------------------------------------------------------------------
+
+bool Scenes::Load(std::string_view name) {
+    requests_.emplace_back(name);
+    if (std::find(build_.begin(), build_.end(), name) == build_.end()) {
+        Log::Warning("Scene '" + std::string(name) +
+                     "' couldn't be loaded because it is not in the build; the running scene keeps running");
+        return false;
+    }
+    pending_ = std::string(name);
+    return true;
+}
+
+bool Scenes::Load(int index) {
+    if (index < 0 || index >= static_cast<int>(build_.size())) {
+        requests_.push_back("#" + std::to_string(index));
+        Log::Warning("Scene at build position " + std::to_string(index) +
+                     " couldn't be loaded because the build has " + std::to_string(build_.size()) +
+                     " scenes; the running scene keeps running");
+        return false;
+    }
+    return Load(build_[static_cast<size_t>(index)]);
+}
+
+// ---- Runtime ---------------------------------------------------------------------------
+
+Runtime::Runtime()
+    : tweens_(std::make_unique<TweenEngine>()),
+      physics_(std::make_unique<Physics>()),
+      input_(std::make_unique<Input>()) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    // Sequences first: their frames may hold references to objects.
+    sequences_.StopAll();
+    tweens_->Clear();
+    physics_->Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    assert(g_current && "no Runtime is alive");
+    return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+GameObject& Runtime::Create(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    Index(o);
+    o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    return o;
+}
+
+void Runtime::Index(GameObject& o) { byName_[o.name_].push_back(&o); }
+
+void Runtime::Unindex(GameObject& o) {
+    auto it = byName_.find(o.name_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, &o);
+    if (it->second.empty()) byName_.erase(it);
+}
+
+GameObject* Runtime::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy_) return o;
+    return it->second.front();
+}
+
+const std::vector<GameObject*>& Runtime::FindAll(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? kNoObjects : it->second;
+}
+
+std::vector<GameObject*> Runtime::Objects() const {
+    std::vector<GameObject*> all;
+    all.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->removed_) all.push_back(o.get());
+    return all;
+}
+
+void Runtime::KeepAcrossLoads(GameObject& object) {
+    if (object.parent_) object.SetParent(nullptr, true);
+    object.kept_ = true;
+}
+
+void Runtime::Track(Component& c) { live_.push_back(&c); }
+
+GameObject& Runtime::Clone(const GameObject& source, GameObject* parent) {
+    std::unordered_map<const GameObject*, GameObject*> map;
+    GameObject& copy = CloneInto(source, parent, map);
+    // Object fields that pointed into the copied tree now point into the copy.
+    for (auto& [from, to] : map) {
+        for (size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
+            Component& dst = *to->components_[i];
+            for (const FieldInfo& f : dst.Class().Fields()) {
+                if (f.kind != FieldKind::Object) continue;
+                auto remap = [&](GameObject*& ref) {
+                    auto hit = map.find(ref);
+                    if (hit != map.end()) ref = hit->second;
+                };
+                if (f.list) {
+                    for (GameObject*& ref : *static_cast<std::vector<GameObject*>*>(f.address(dst))) remap(ref);
+                } else {
+                    remap(*static_cast<GameObject**>(f.address(dst)));
+                }
+            }
+        }
+    }
+    return copy;
+}
+
+namespace {
+// Copies one configured field from `src` to `dst` (same class).
+void CopyField(const FieldInfo& f, Component& src, Component& dst) {
+    void* from = f.address(src);
+    void* to = f.address(dst);
+    auto copy = [&]<class T>(T*) {
+        if (f.list) {
+            *static_cast<std::vector<T>*>(to) = *static_cast<std::vector<T>*>(from);
+        } else {
+            *static_cast<T*>(to) = *static_cast<T*>(from);
+        }
+    };
+    switch (f.kind) {
+        case FieldKind::Float: copy(static_cast<float*>(nullptr)); break;
+        case FieldKind::Int: copy(static_cast<int*>(nullptr)); break;
+        case FieldKind::Enum: copy(static_cast<int*>(nullptr)); break;
+        case FieldKind::Bool: copy(static_cast<bool*>(nullptr)); break;
+        case FieldKind::String: copy(static_cast<std::string*>(nullptr)); break;
+        case FieldKind::Vec2: copy(static_cast<Vec2*>(nullptr)); break;
+        case FieldKind::Vec3: copy(static_cast<Vec3*>(nullptr)); break;
+        case FieldKind::Color: copy(static_cast<Color*>(nullptr)); break;
+        case FieldKind::Sprite: copy(static_cast<const Sprite**>(nullptr)); break;
+        case FieldKind::Audio: copy(static_cast<const AudioClip**>(nullptr)); break;
+        case FieldKind::Material: copy(static_cast<Material**>(nullptr)); break;
+        case FieldKind::Object: copy(static_cast<GameObject**>(nullptr)); break;
+    }
+}
+}  // namespace
+
+// A clone copies what scene data can say of an object: name, tag, active flag, transform,
+// children, and each component's class, enabled flag and configured fields.
+GameObject& Runtime::CloneInto(const GameObject& source, GameObject* parent,
+                               std::unordered_map<const GameObject*, GameObject*>& map) {
+    GameObject& copy = Create(source.name_, parent);
+    map[&source] = &copy;
+    copy.tag_ = source.tag_;
+    copy.localPosition_ = source.localPosition_;
+    copy.localEuler_ = source.localEuler_;
+    copy.localScale_ = source.localScale_;
+    copy.activeSelf_ = false;  // woken below, after the components are in place
+    copy.activeInHierarchy_ = false;
+    for (auto& c : source.components_) {
+        if (c->removed_) continue;
+        std::unique_ptr<Component> made = c->Class().Make();
+        for (const FieldInfo& f : c->Class().Fields()) CopyField(f, *c, *made);
+        made->enabled_ = c->enabled_;
+        copy.AddComponent(std::move(made));
+    }
+    for (GameObject* child : source.children_) CloneInto(*child, &copy, map);
+    copy.SetActive(source.activeSelf_);
+    return copy;
+}
+
+void Runtime::Remove(GameObject& object, float delay) {
+    if (object.removed_) return;
+    if (delay > 0.f) {
+        timedRemovals_.push_back({&object, clock_.time + delay});
+        return;
+    }
+    MarkRemoved(object);
+    removedObjects_.push_back(&object);
+}
+
+// Marks the object and its subtree removed at once: no more hooks, not found by name, its
+// sequences, scheduled calls and tweens end. The hooks OnDisable and OnDestroy run at the
+// end of the frame.
+void Runtime::MarkRemoved(GameObject& o) {
+    o.removed_ = true;
+    Unindex(o);
+    sequences_.StopObject(o);
+    tweens_->RemoveObject(o);
+    for (auto& c : o.components_) {
+        if (!c->removed_) {
+            c->removed_ = true;
+            removedComponents_.push_back(c.get());
+        }
+    }
+    for (GameObject* k : o.children_) MarkRemoved(*k);
+}
+
+void Runtime::Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat) {
+    scheduled_.push_back({&owner, std::string(op), clock_.time + delay, rate, repeat});
+}
+
+void Runtime::CancelScheduled(const Component& owner, std::string_view op) {
+    for (Scheduled& s : scheduled_)
+        if (s.owner == &owner && s.op == op) s.cancelled = true;
+}
+
+bool Runtime::IsScheduled(const Component& owner, std::string_view op) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(),
+                       [&](const Scheduled& s) { return s.owner == &owner && s.op == op && !s.cancelled; });
+}
+
+Component& Runtime::StandInComponent(const ComponentClass& c) {
+    standIns_.push_back(std::make_unique<GameObject>(*this, "(stand-in)"));
+    GameObject& holder = *standIns_.back();
+    holder.activeSelf_ = false;
+    std::unique_ptr<Component> made = c.Make();
+    made->object_ = &holder;
+    made->removed_ = true;  // never tracked, never called
+    holder.components_.push_back(std::move(made));
+    return *holder.components_.back();
+}
+
+GameObject& Runtime::StandInObject(std::string_view name) {
+    Log::Warning("scene object \"" + std::string(name) + "\" not found; using a stand-in");
+    standIns_.push_back(std::make_unique<GameObject>(*this, std::string(name)));
+    GameObject& o = *standIns_.back();
+    o.activeSelf_ = false;
+    o.removed_ = true;  // added components are never called
+    return o;
+}
+
+// ---- The frame -------------------------------------------------------------------------
+
+void Runtime::Frame(float dt) {
+    // 1. time
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    clock_.realtime += dt;
+    clock_.fixedOwed += clock_.deltaTime;
+    // 2. scene load
+    LoadPendingScene();
+    // 3. starts
+    StartNewComponents();
+    // 4. physics
+    RunFixedSteps();
+    // 5. input
+    input_->Dispatch();
+    // 6. every-frame hooks
+    RunUpdates();
+    // 7. sequences, then scheduled operations
+    sequences_.ResumeDue(clock_.time, clock_.realtime, clock_.frameCount);
+    RunScheduled();
+    // 8. tweens
+    tweens_->Advance(clock_.deltaTime);
+    // 9. end of frame
+    sequences_.ResumeEndOfFrame(clock_.frameCount);
+    // 10. removals
+    FlushRemovals();
+}
+
+void Runtime::Advance(float seconds) {
+    const long long frames = static_cast<long long>(seconds / kFrameTime + 0.5);
+    for (long long i = 0; i < frames; ++i) Frame(kFrameTime);
+}
+
+void Runtime::LoadPendingScene() {
+    if (!scenes_.pending_) return;
+    const std::string name = *scenes_.pending_;
+    scenes_.pending_.reset();
+    UnloadScene();
+    scenes_.active_ = name;
+    scenes_.lastError_.reset();
+    if (scenes_.builder_) {
+        if (auto error = scenes_.builder_(*this, name)) {
+            scenes_.lastError_ = error;
+            Log::Warning(*error);
+        }
+    }
+}
+
+// Everything but the kept objects goes: hooks OnDisable and OnDestroy run for the removed
+// components, then their memory is freed with the graveyard of the old scene.
+void Runtime::UnloadScene() {
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        if (!root->kept_) Remove(*root);
+    timedRemovals_.clear();
+    tweens_->Clear();
+    input_->Clear();
+    FlushRemovals();
+    graveyard_.clear();
+    deadComponents_.clear();
+    standIns_.clear();
+    for (Scheduled& s : scheduled_)
+        if (s.owner->IsRemoved()) s.cancelled = true;
+    std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+}
+
+void Runtime::StartNewComponents() {
+    // Index loop: a Start may add components; those start in this same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    // Components that were not startable stay pending until they are.
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->removed_; });
+}
+
+void Runtime::RunFixedSteps() {
+    constexpr double step = Clock::fixedDeltaTime;
+    while (clock_.fixedOwed + 1e-7 >= step) {
+        clock_.fixedOwed -= step;
+        inFixedStep_ = true;
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = live_[i];
+            if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        physics_->Step(Clock::fixedDeltaTime);
+        inFixedStep_ = false;
+    }
+}
+
+void Runtime::RunUpdates() {
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Runtime::RunScheduled() {
+    const size_t n = scheduled_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Copy what is needed: the call may schedule more and grow the vector.
+        if (scheduled_[i].cancelled || scheduled_[i].owner->IsRemoved()) {
+            scheduled_[i].cancelled = true;
+            continue;
+        }
+        if (clock_.time + 1e-7 < scheduled_[i].due) continue;
+        Component* owner = scheduled_[i].owner;
+        const std::string op = scheduled_[i].op;
+        if (scheduled_[i].repeat) {
+            scheduled_[i].due += std::max(scheduled_[i].rate, 1e-4f);
+        } else {
+            scheduled_[i].cancelled = true;
+        }
+        if (const OpInfo* info = owner->Class().FindOp(op)) {
+            info->run(*owner, OpArg{});
+        } else {
+            Log::Warning(owner->Class().Name() + " has no operation \"" + op + "\" to invoke");
+        }
+    }
+    std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+    for (size_t i = 0; i < timedRemovals_.size(); ++i) {
+        if (clock_.time + 1e-7 >= timedRemovals_[i].due) {
+            GameObject* o = timedRemovals_[i].object;
+            timedRemovals_.erase(timedRemovals_.begin() + static_cast<long>(i--));
+            Remove(*o);
+        }
+    }
+}
+
+// Removed components get OnDisable (when they had OnEnable) and OnDestroy, leave their
+// object's list and move to the graveyard; removed objects leave the tree.
+void Runtime::FlushRemovals() {
+    while (!removedComponents_.empty() || !removedObjects_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(removedComponents_);
+        for (Component* c : comps) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(removedObjects_);
+        for (Component* c : comps) {
+            std::erase(live_, c);
+            std::erase(pendingStart_, c);
+            for (Scheduled& s : scheduled_)
+                if (s.owner == c) s.cancelled = true;
+            auto& list = c->object_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                deadComponents_.push_back(std::move(*it));
+                list.erase(it);
+            }
+        }
+        for (GameObject* o : objs) {
+            auto& siblings = o->parent_ && !o->parent_->removed_ ? o->parent_->children_ : roots_;
+            std::erase(siblings, o);
+            std::vector<GameObject*> stack{o};
+            while (!stack.empty()) {
+                GameObject* cur = stack.back();
+                stack.pop_back();
+                for (GameObject* k : cur->children_) stack.push_back(k);
+                auto it = std::find_if(objects_.begin(), objects_.end(), [cur](auto& p) { return p.get() == cur; });
+                if (it != objects_.end()) {
+                    graveyard_.push_back(std::move(*it));
+                    objects_.erase(it);
+                }
+            }
+        }
+        std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+    }
+}
+
+// ---- Helpers for game code ---------------------------------------------------------------
+
+GameObject* Find(std::string_view name) { return Runtime::Current().Find(name); }
+
+GameObject& FindOrStandIn(std::string_view name) {
+    Runtime& rt = Runtime::Current();
+    if (GameObject* o = rt.Find(name)) return *o;
+    return rt.StandInObject(name);
+}
+
+const std::string& CurrentSceneName() { return Runtime::Current().SceneList().ActiveName(); }
+void LoadScene(std::string_view name) { Runtime::Current().SceneList().Load(name); }
+void LoadScene(int index) { Runtime::Current().SceneList().Load(index); }
+int RandomRange(int lo, int hi) { return Runtime::Current().Rng().Range(lo, hi); }
+float RandomRange(float lo, float hi) { return Runtime::Current().Rng().Range(lo, hi); }
+double GameTime() { return Runtime::Current().Time().time; }
+
+}  // namespace pawlour

@@ -1,0 +1,54 @@
+#include "platform/scene_catalogue.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime.h"
+
+namespace pawlour {
+namespace {
+
+std::map<std::string, SceneBuildFn>& CodeScenes() {
+    static std::map<std::string, SceneBuildFn> scenes;
+    return scenes;
+}
+
+}  // namespace
+
+void RegisterCodeScene(const std::string& name, SceneBuildFn build) { CodeScenes()[name] = std::move(build); }
+
+bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
+    const std::string path = dataDir + "/build.json";
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = path + ": expected an object with a \"scenes\" list of names";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (auto& n : doc["scenes"]) {
+        if (!n.is_string()) {
+            error = path + ": every entry of \"scenes\" must be a name";
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    if (names.empty()) {
+        error = path + ": the build lists no scene";
+        return false;
+    }
+    rt.SceneList().SetBuild(std::move(names));
+    rt.SceneList().SetBuilder([](Runtime& r, const std::string& name) -> std::optional<std::string> {
+        auto it = CodeScenes().find(name);
+        if (it != CodeScenes().end()) return it->second(r);
+        return "scene \"" + name + "\" has no content";
+    });
+    return true;
+}
+
+}  // namespace pawlour

@@ -1,0 +1,9 @@
+#include "platform/tween.h"
+
+namespace pawlour {
+
+void TweenEngine::Advance(float) {}
+void TweenEngine::RemoveObject(const GameObject&) {}
+void TweenEngine::Clear() {}
+
+}  // namespace pawlour
