@@ -307,4 +307,13 @@ Camera* Camera::Main() {
     return rt.FindComponent<Camera>();
 }
 
+// ---- Lookups by name ----------------------------------------------------------------------
+
+void PlaySound(std::string_view name) { FindOrStandIn(name).Need<AudioSource>().Play(); }
+void StopSound(std::string_view name) { FindOrStandIn(name).Need<AudioSource>().Stop(); }
+void PlayParticles(std::string_view name) { FindOrStandIn(name).Need<ParticleSystem>().Play(); }
+void SwitchSprite(std::string_view name, bool on) { FindOrStandIn(name).Need<SpriteDisplay>().SetEnabled(on); }
+float AlphaOf(GameObject& o) { return o.Need<SpriteDisplay>().color.a; }
+void SetWhiteAlpha(GameObject& o, float alpha) { o.Need<SpriteDisplay>().color = White(alpha); }
+
 }  // namespace pawlour

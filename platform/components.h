@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets.h"
@@ -258,5 +259,21 @@ public:
     /// The camera of the scene ("MainCamera"), or nullptr.
     [[nodiscard]] static Camera* Main();
 };
+
+// Lookups by name that game code makes all the time. Each finds the object at the moment of
+// use; a missing object or component logs a warning and acts on a stand-in.
+
+/// Plays the audio source of the object named `name` from its beginning.
+void PlaySound(std::string_view name);
+/// Stops the audio source of the object named `name`.
+void StopSound(std::string_view name);
+/// Plays the particle system of the object named `name`.
+void PlayParticles(std::string_view name);
+/// Switches the sprite display of the object named `name` on or off.
+void SwitchSprite(std::string_view name, bool on);
+/// The alpha of the object's sprite colour.
+[[nodiscard]] float AlphaOf(GameObject& o);
+/// Sets the object's sprite colour to white with `alpha` (never clamped).
+void SetWhiteAlpha(GameObject& o, float alpha);
 
 }  // namespace pawlour
