@@ -201,6 +201,7 @@ void Runtime::Remove(GameObject& object, float delay) {
 // end of the frame.
 void Runtime::MarkRemoved(GameObject& o) {
     o.removed_ = true;
+    o.activeInHierarchy_ = false;  // no hook runs now; OnDisable follows at the end of the frame
     Unindex(o);
     sequences_.StopObject(o);
     tweens_->RemoveObject(o);

@@ -30,6 +30,12 @@ public:
     void OnDestroy() override { Note("destroy"); }
     void Poke() { ++pokes; }
     void PokeWith(int n) { lastArg = n; }
+    void Scale(float f) { lastFloat = f; }
+    void Say(std::string text) { lastText = std::move(text); }
+    void Touch(GameObject* o) { lastObject = o; }
+    float lastFloat = 0.f;
+    std::string lastText;
+    GameObject* lastObject = nullptr;
     void Tick() { Note("tick"); }
     Sequence Count() {
         for (int i = 1;; ++i) {
@@ -44,6 +50,9 @@ std::string Probe::nextLabel;
 PAWLOUR_REGISTER(Probe, c) {
     c.Op("Poke", &Probe::Poke);
     c.Op("PokeWith", &Probe::PokeWith);
+    c.Op("Scale", &Probe::Scale);
+    c.Op("Say", &Probe::Say);
+    c.Op("Touch", &Probe::Touch);
     c.Op("Tick", &Probe::Tick);
     c.Op("Count", &Probe::Count);
 }
@@ -181,7 +190,13 @@ TEST_F(RuntimeTest, OperationByNameReachesEveryComponentThatHasIt) {
     EXPECT_EQ(p.pokes, 1);
     EXPECT_EQ(q.pokes, 1);
     a.SendMessage("PokeWith", 7);
+    a.SendMessage("Scale", 0.5f);
+    a.SendMessage("Say", std::string("hello"));
+    a.SendMessage("Touch", &a);
     EXPECT_EQ(p.lastArg, 7);
+    EXPECT_EQ(p.lastFloat, 0.5f);
+    EXPECT_EQ(p.lastText, "hello");
+    EXPECT_EQ(p.lastObject, &a);
 }
 
 TEST_F(RuntimeTest, OperationWithTheWrongArgumentIsSkippedWithAWarning) {
@@ -359,6 +374,37 @@ TEST_F(RuntimeTest, SequenceThatHidesItsOwnObjectFinishesOnlyItsStep) {
     rt.Advance(1.f);
     EXPECT_EQ(h.steps, 2);
     EXPECT_EQ(rt.Sequences().Count(), 0);
+}
+
+// A sequence that keeps working on an object that was removed in the meantime.
+class LateToucher : public Component {
+    PAWLOUR_COMPONENT(LateToucher)
+public:
+    GameObject* victim = nullptr;
+    bool done = false;
+    Sequence Run() {
+        co_await Wait(1.f);
+        victim->SetActive(true);
+        victim->SetLocalPosition({1.f, 2.f, 0.f});
+        victim->SendMessage("Poke");
+        done = true;
+    }
+};
+PAWLOUR_REGISTER(LateToucher, c) { (void)c; }
+
+TEST_F(RuntimeTest, RemovedObjectInASequencesWayIsHarmless) {
+    auto& victim = rt.Create("Victim");
+    auto& p = AddProbe(victim, "v");
+    auto& t = rt.Create("Toucher").Add<LateToucher>();
+    t.victim = &victim;
+    t.StartSequence(t.Run());
+    rt.Frame(Runtime::kFrameTime);
+    rt.Remove(victim);
+    rt.Advance(2.f);
+    EXPECT_TRUE(t.done);
+    EXPECT_FALSE(victim.ActiveInHierarchy());  // stays removed
+    EXPECT_EQ(p.pokes, 0);                     // its components get nothing
+    EXPECT_EQ(rt.Find("Victim"), nullptr);
 }
 
 // ---- scheduled operations --------------------------------------------------------------
