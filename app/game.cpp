@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
+#include "platform/settings.h"
 
 namespace pawlour {
 namespace {
@@ -30,6 +31,9 @@ void InstallLogSink(const Runtime& rt, bool withTimes) {
 int RunGame(const Options& options) {
     Runtime rt;
     if (options.seed) rt.Rng().Seed(*options.seed);
+    // Before the first scene: the splash scene may wipe the store.
+    rt.UseSettings(SettingsStore::OpenFile(options.settingsFile.empty() ? DefaultSettingsPath()
+                                                                         : options.settingsFile));
     std::string error;
     if (!SetUpScenes(rt, options.dataDir, error)) {
         std::cerr << "pawlour: " << error << '\n';

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/settings.h"
 #include "platform/tween.h"
 
 namespace pawlour {
@@ -106,6 +107,13 @@ void Runtime::KeepAcrossLoads(GameObject& object) {
     if (object.parent_) object.SetParent(nullptr, true);
     object.kept_ = true;
 }
+
+SettingsStore& Runtime::Settings() {
+    if (!settings_) settings_ = SettingsStore::InMemory();
+    return *settings_;
+}
+
+void Runtime::UseSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
 
 void Runtime::Track(Component& c) { live_.push_back(&c); }
 

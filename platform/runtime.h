@@ -40,6 +40,7 @@ class TweenEngine;
 class Physics;
 class Input;
 class Assets;
+class SettingsStore;
 
 /// Game time. Everything counts in seconds.
 struct Clock {
@@ -135,6 +136,10 @@ public:
     [[nodiscard]] TweenEngine& Tweens() { return *tweens_; }
     [[nodiscard]] Physics& PhysicsWorld() { return *physics_; }
     [[nodiscard]] Input& InputQueue() { return *input_; }
+    /// The persistent settings: an empty in-memory store until UseSettings gives another.
+    [[nodiscard]] SettingsStore& Settings();
+    /// Makes `store` the runtime's settings store (the executable gives it the file's).
+    void UseSettings(std::unique_ptr<SettingsStore> store);
 
     // Scheduled operations (Component::Invoke and friends).
     void Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat);
@@ -189,6 +194,7 @@ private:
     std::unique_ptr<TweenEngine> tweens_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<SettingsStore> settings_;  ///< made in memory on first use when not given
 
     std::vector<std::unique_ptr<GameObject>> objects_;        ///< live objects, creation order
     std::vector<GameObject*> roots_;                          ///< root objects in order
