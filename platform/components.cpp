@@ -16,6 +16,7 @@ PAWLOUR_REGISTER(SpriteDisplay, c) {
     c.Field("sortingOrder", &SpriteDisplay::sortingOrder);
     c.Field("material", &SpriteDisplay::material);
     c.Field("flipX", &SpriteDisplay::flipX);
+    c.Field("maskInteraction", &SpriteDisplay::maskInteraction, {"None", "VisibleInsideMask", "VisibleOutsideMask"});
 }
 
 PAWLOUR_REGISTER(SpriteMask, c) { c.Field("sprite", &SpriteMask::sprite); }
@@ -52,20 +53,41 @@ PAWLOUR_REGISTER(AudioSource, c) {
     c.Op("Stop", &AudioSource::Stop);
 }
 
+namespace {
+AudioOutput* g_audioOutput = nullptr;
+}  // namespace
+
+void AudioSource::SetOutput(AudioOutput* output) { g_audioOutput = output; }
+AudioOutput* AudioSource::Output() { return g_audioOutput; }
+
+// A source can die with its channel still playing (its runtime ends): the output must
+// forget it before its memory goes.
+AudioSource::~AudioSource() {
+    if (g_audioOutput) g_audioOutput->Stop(*this);
+}
+
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
+
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play() {
     playing_ = true;
     startedAt_ = Object().Owner().Time().realtime;
     ++playCount_;
+    // Stand-ins for missing scene objects and sources on hidden objects make no sound.
+    if (g_audioOutput && IsActiveAndEnabled()) g_audioOutput->Play(*this);
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+    playing_ = false;
+    if (g_audioOutput) g_audioOutput->Stop(*this);
+}
 
 bool AudioSource::IsPlaying() const {
     if (!playing_) return false;
+    if (g_audioOutput) return g_audioOutput->IsPlaying(*this);
     if (!clip || loop) return true;
     // Sound plays in real time: it does not slow down with the time scale.
     return Object().Owner().Time().realtime - startedAt_ < clip->length;

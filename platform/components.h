@@ -22,6 +22,10 @@ public:
     int sortingOrder = 0;            ///< higher draws later, on top
     Material* material = nullptr;    ///< shared material, for a scrolling texture
     bool flipX = false;              ///< mirrored left to right
+
+    /// How sprite masks act on it: not at all, shown only inside them, or only outside.
+    enum class MaskInteraction : int { None, VisibleInsideMask, VisibleOutsideMask };
+    MaskInteraction maskInteraction = MaskInteraction::None;  ///< default: masks do nothing
 };
 
 /// Reveals, through its shape, the sprites that draw inside masks.
@@ -48,8 +52,30 @@ public:
     [[nodiscard]] Bounds WorldBounds() const;
 };
 
-/// Plays a clip. Headless, a clip "plays" for its length; the presenter follows it with a
-/// real channel.
+class AudioSource;
+
+/// Where sound really plays. The presenter installs one while it has an audio device; then a
+/// source's Play, Stop and IsPlaying go to a real channel.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    /// Starts the source's clip on a channel, from the beginning; a channel it had stops.
+    virtual void Play(AudioSource& source) = 0;
+    /// Stops the source's channel; nothing happens when it has none.
+    virtual void Stop(AudioSource& source) = 0;
+    /// True while the source's channel plays its clip.
+    [[nodiscard]] virtual bool IsPlaying(const AudioSource& source) const = 0;
+};
+
+/// The global listener volume: scales every sound, 0 (silent) to 1 (default). Process-wide,
+/// so it keeps its value across scene loads.
+struct AudioListener {
+    static inline float volume = 1.f;  ///< 0 to 1
+};
+
+/// Plays a clip. Headless, a clip "plays" for its length; with an AudioOutput installed it
+/// plays on a real channel and IsPlaying follows that channel. Disabling the source (or
+/// hiding or removing its object) stops it.
 class AudioSource : public Component {
     PAWLOUR_COMPONENT(AudioSource)
 public:
@@ -67,7 +93,14 @@ public:
     /// How many times Play was called: the presenter starts a channel for each new one.
     [[nodiscard]] int PlayCount() const { return playCount_; }
 
+    /// Installs where sound plays for every source; nullptr (the default) plays none.
+    static void SetOutput(AudioOutput* output);
+    /// The installed output, or nullptr.
+    [[nodiscard]] static AudioOutput* Output();
+
+    ~AudioSource() override;
     void Awake() override;
+    void OnDisable() override;
 
 private:
     bool playing_ = false;
