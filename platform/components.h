@@ -50,6 +50,10 @@ public:
     };
     /// The axis-aligned box around the collider in world space.
     [[nodiscard]] Bounds WorldBounds() const;
+
+    // Enabling takes the collider into the physics world; disabling takes it out at once.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class AudioSource;
@@ -208,12 +212,17 @@ public:
     float mass = 1.f;             ///< kilograms
     float inertia = 1.f;          ///< rotational inertia about the centre
 
-    /// Adds torque: in Force mode it acts over the step (its effect scales with the step's
-    /// duration), in Impulse mode it changes the angular velocity at once.
+    /// Adds torque: in Force mode it acts over the next physics step (the angular velocity
+    /// changes by torque × step ÷ inertia, in degrees per second), in Impulse mode it changes
+    /// the angular velocity at once by torque ÷ inertia.
     void AddTorque(float torque, ForceMode mode = ForceMode::Force);
     /// Torque waiting for the next step.
     [[nodiscard]] float PendingTorque() const { return pendingTorque_; }
     void ClearPendingTorque() { pendingTorque_ = 0.f; }
+
+    // Enabling takes the body into the physics world; disabling takes it out at once.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float pendingTorque_ = 0.f;
