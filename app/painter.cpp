@@ -1,0 +1,434 @@
+#include "app/painter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/components.h"
+#include "platform/runtime.h"
+
+namespace pawlour {
+
+// Where one picture goes on the output.
+struct Painter::Placement {
+    SDL_FRect dst{};            ///< before rotation
+    SDL_FPoint centre{};        ///< rotation point, relative to dst
+    double angle = 0.0;         ///< degrees, clockwise on screen
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    float scale = 1.f;          ///< the larger world scale of the object
+    bool visible = false;       ///< something of it may show
+};
+
+struct Painter::Item {
+    enum class Kind { Sprite, Particles, Text, Image } kind;
+    int order;   ///< sorting order
+    int rank;    ///< hierarchy order of its object
+    const Component* component;
+};
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Rasterizing at twice or four times the window scale keeps a sprite that is scaled up
+// (a tool lifted, a star popping) crisp without making a new size for every tween step.
+int RasterBucket(float scale) { return scale < 1.5f ? 1 : scale < 3.f ? 2 : 4; }
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+
+Painter::~Painter() {
+    for (auto& [source, copy] : scrolled_) SDL_DestroyTexture(copy.picture.texture);
+    for (Scratch* s : {&maskTarget_, &spriteTarget_, &composed_})
+        if (s->texture) SDL_DestroyTexture(s->texture);
+    if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+}
+
+// ---- Where things go ---------------------------------------------------------------------
+
+namespace {
+
+// `size` and `pivot` are the picture's in the object's local units; `shift` is taken off
+// the result (drawing into an offscreen piece of the output).
+Painter::Placement Place(const Mat4& m, Vec2 size, Vec2 pivot, bool flipX, const ScreenMap& map, Vec2 shift) {
+    Painter::Placement p;
+    const Vec2 ax(m[0][0], m[0][1]);
+    const Vec2 ay(m[1][0], m[1][1]);
+    const float sx = glm::length(ax);
+    const float sy = glm::length(ay);
+    if (!(sx > 1e-6f && sy > 1e-6f) || !(size.x > 0.f && size.y > 0.f)) return p;
+    const bool mirrored = ax.x * ay.y - ax.y * ay.x < 0.f;
+    const float ppu = map.PixelsPerUnit();
+    const float w = size.x * sx * ppu;
+    const float h = size.y * sy * ppu;
+    const bool flipH = flipX;
+    const bool flipV = mirrored;
+    const Vec2 origin = map.ToPixel(Vec2(m[3])) - shift;
+    p.centre = {(flipH ? 1.f - pivot.x : pivot.x) * w, (flipV ? pivot.y : 1.f - pivot.y) * h};
+    p.dst = {origin.x - p.centre.x, origin.y - p.centre.y, w, h};
+    p.angle = -glm::degrees(std::atan2(ax.y, ax.x));
+    p.flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+    p.scale = std::max(sx, sy);
+    p.visible = std::isfinite(w) && std::isfinite(h) && std::isfinite(origin.x) && std::isfinite(origin.y);
+    return p;
+}
+
+// The axis-aligned bounds of a placement after its rotation.
+SDL_FRect Bounds(const Painter::Placement& p) {
+    const double a = glm::radians(-p.angle);
+    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const float ox = p.dst.x + p.centre.x, oy = p.dst.y + p.centre.y;
+    for (int i = 0; i < 4; ++i) {
+        const float dx = (i & 1 ? p.dst.w : 0.f) - p.centre.x;
+        const float dy = (i & 2 ? p.dst.h : 0.f) - p.centre.y;
+        // Screen y points down, so a clockwise screen angle is this rotation.
+        const float x = ox + dx * c + dy * s, y = oy - dx * s + dy * c;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlaps(const SDL_FRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
+}
+
+void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, const Color& c,
+          const SDL_Rect* src = nullptr) {
+    const Uint8 alpha = Channel(c.a);
+    SDL_SetTextureColorMod(pic.texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(pic.texture, alpha);
+    SDL_SetTextureBlendMode(pic.texture, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(r, pic.texture, src, &p.dst);
+    } else {
+        SDL_RenderCopyExF(r, pic.texture, src, &p.dst, p.angle, &p.centre, p.flip);
+    }
+}
+
+}  // namespace
+
+// ---- The frame ---------------------------------------------------------------------------
+
+void Painter::Draw(const Runtime& rt, int width, int height) {
+    map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
+    const PixelRect& pic = map_.Picture();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect clip{static_cast<int>(std::lround(pic.x)), static_cast<int>(std::lround(pic.y)),
+                        static_cast<int>(std::lround(pic.w)), static_cast<int>(std::lround(pic.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
+    SDL_RenderFillRect(renderer_, &clip);
+
+    Collect(rt);
+    // Rasterize every sprite the frame needs at once, on worker threads.
+    std::vector<PictureKey> wanted;
+    for (const Item& item : items_) {
+        if (item.kind != Item::Kind::Sprite) continue;
+        const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+        const float scale = RasterBucket(glm::length(Vec2(sd.Object().LocalToWorld()[0])));
+        const float ppu = map_.PixelsPerUnit() * scale;
+        wanted.push_back(TextureCache::KeyFor(sd.sprite->path, sd.sprite->size.x * ppu, sd.sprite->size.y * ppu));
+    }
+    textures_.Prefetch(std::move(wanted));
+
+    drawn_ = 0;
+    for (const Item& item : items_) DrawItem(item, rt);
+    for (auto it = scrolled_.begin(); it != scrolled_.end();) {
+        // A copy whose sprite stopped scrolling (or whose texture went) goes with it.
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.picture.texture);
+            it = scrolled_.erase(it);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_.EndFrame();
+}
+
+void Painter::Collect(const Runtime& rt) {
+    items_.clear();
+    masks_.clear();
+    int rank = 0;
+    for (const GameObject* root : rt.Roots()) Visit(*root, rank);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.rank < b.rank;
+    });
+}
+
+void Painter::Visit(const GameObject& o, int& rank) {
+    if (o.IsRemoved() || !o.ActiveInHierarchy()) return;
+    const int r = rank++;
+    for (const auto& owned : o.Components()) {
+        const Component* c = owned.get();
+        if (c->IsRemoved() || !c->Enabled()) continue;
+        if (auto* sd = dynamic_cast<const SpriteDisplay*>(c)) {
+            if (sd->sprite) items_.push_back({Item::Kind::Sprite, sd->sortingOrder, r, c});
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
+            items_.push_back({Item::Kind::Particles, ps->sortingOrder, r, c});
+        } else if (auto* tm = dynamic_cast<const SpriteTextMesh*>(c)) {
+            items_.push_back({Item::Kind::Text, tm->sortingOrder, r, c});
+        } else if (auto* ut = dynamic_cast<const UIText*>(c)) {
+            items_.push_back({Item::Kind::Text, ut->sortingOrder, r, c});
+        } else if (auto* ri = dynamic_cast<const UIRawImage*>(c)) {
+            if (ri->texture) items_.push_back({Item::Kind::Image, ri->sortingOrder, r, c});
+        } else if (auto* mask = dynamic_cast<const SpriteMask*>(c)) {
+            if (mask->sprite) masks_.push_back(c);
+        }
+    }
+    // Copy: the child list is the runtime's, and nothing may change it while drawing, but
+    // a plain index loop keeps that assumption out of this code.
+    for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], rank);
+}
+
+void Painter::DrawItem(const Item& item, const Runtime& rt) {
+    switch (item.kind) {
+        case Item::Kind::Sprite: DrawSprite(item); break;
+        case Item::Kind::Particles: DrawParticles(item, rt); break;
+        case Item::Kind::Text: DrawText(item); break;
+        case Item::Kind::Image: {
+            const auto& ri = static_cast<const UIRawImage&>(*item.component);
+            const Placement p = Place(ri.Object().LocalToWorld(), ri.size, {0.5f, 0.5f}, false, map_, {});
+            if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
+            const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
+            const Picture* pic = textures_.Get(TextureCache::KeyFor(ri.texture->path, ri.size.x * ppu, ri.size.y * ppu));
+            if (!pic) return;
+            Blit(renderer_, *pic, p, Color{});
+            ++drawn_;
+            break;
+        }
+    }
+}
+
+void Painter::DrawSprite(const Item& item) {
+    const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+    if (Channel(sd.color.a) == 0) return;
+    const Sprite& sprite = *sd.sprite;
+    const Placement p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
+    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
+    const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
+    const Picture* pic = textures_.Get(TextureCache::KeyFor(sprite.path, sprite.size.x * ppu, sprite.size.y * ppu));
+    if (!pic) return;
+    if (sd.material) {
+        const Vec2 offset = sd.material->mainTexOffset;
+        if (offset.x != 0.f || offset.y != 0.f) pic = Scrolled(*pic, offset.x, offset.y);
+        if (!pic) return;
+    }
+    if (sd.maskInteraction != SpriteDisplay::MaskInteraction::None) {
+        DrawMasked(item, *pic, p);
+    } else {
+        Blit(renderer_, *pic, p, sd.color);
+    }
+    ++drawn_;
+}
+
+// ---- Scrolling textures -------------------------------------------------------------------
+
+// The picture moved by (offsetX, offsetY) texture widths and wrapped around, as a texture
+// whose u runs from the offset: up to four pieces of the source.
+const Picture* Painter::Scrolled(const Picture& src, float offsetX, float offsetY) {
+    const float ox = offsetX - std::floor(offsetX);
+    const float oy = offsetY - std::floor(offsetY);
+    ScrollCopy& copy = scrolled_[src.texture];
+    Picture& out = copy.picture;
+    if (out.texture && (out.width != src.width || out.height != src.height)) {
+        SDL_DestroyTexture(out.texture);
+        out.texture = nullptr;
+    }
+    if (!out.texture) {
+        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.width, src.height);
+        if (!out.texture) {
+            scrolled_.erase(src.texture);
+            return nullptr;
+        }
+        out.width = src.width;
+        out.height = src.height;
+    }
+    out.opaque = src.opaque;
+    copy.used = true;
+    const int w = src.width, h = src.height;
+    const int cutX = std::clamp(static_cast<int>(std::lround(ox * static_cast<float>(w))), 0, w);
+    // Texture rows run down, offsets up: a positive y offset shows the picture's lower rows.
+    const int cutY = std::clamp(static_cast<int>(std::lround((1.f - oy) * static_cast<float>(h))), 0, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, out.texture);
+    SDL_SetTextureColorMod(src.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src.texture, 255);
+    SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_NONE);
+    const int xs[2][3] = {{cutX, w - cutX, 0}, {0, cutX, w - cutX}};  // source x, width, target x
+    const int ys[2][3] = {{cutY, h - cutY, 0}, {0, cutY, h - cutY}};
+    for (const auto& xp : xs)
+        for (const auto& yp : ys) {
+            if (xp[1] <= 0 || yp[1] <= 0) continue;
+            const SDL_Rect from{xp[0], yp[0], xp[1], yp[1]};
+            const SDL_Rect to{xp[2], yp[2], xp[1], yp[1]};
+            SDL_RenderCopy(renderer_, src.texture, &from, &to);
+        }
+    SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    return &out;
+}
+
+// ---- Masks -------------------------------------------------------------------------------
+
+SDL_Texture* Painter::ScratchTarget(Scratch& s, int w, int h, int access) {
+    if (s.texture && s.w >= w && s.h >= h) return s.texture;
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.w = std::max(w, s.w);
+    s.h = std::max(h, s.h);
+    s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, s.w, s.h);
+    if (!s.texture) s.w = s.h = 0;
+    return s.texture;
+}
+
+void Painter::DrawMasked(const Item& item, const Picture& picture, const Placement& p) {
+    const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+    const bool inside = sd.maskInteraction == SpriteDisplay::MaskInteraction::VisibleInsideMask;
+    if (inside && masks_.empty()) return;
+    // The piece of the picture the sprite covers, in whole pixels.
+    const SDL_FRect b = Bounds(p);
+    const PixelRect& pic = map_.Picture();
+    const int x0 = static_cast<int>(std::floor(std::max(b.x, pic.x)));
+    const int y0 = static_cast<int>(std::floor(std::max(b.y, pic.y)));
+    const int x1 = static_cast<int>(std::ceil(std::min(b.x + b.w, pic.x + pic.w)));
+    const int y1 = static_cast<int>(std::ceil(std::min(b.y + b.h, pic.y + pic.h)));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    SDL_Texture* maskT = ScratchTarget(maskTarget_, w, h, SDL_TEXTUREACCESS_TARGET);
+    SDL_Texture* spriteT = ScratchTarget(spriteTarget_, w, h, SDL_TEXTUREACCESS_TARGET);
+    SDL_Texture* composedT = ScratchTarget(composed_, w, h, SDL_TEXTUREACCESS_STREAMING);
+    if (!maskT || !spriteT || !composedT) return;
+    const Vec2 shift(static_cast<float>(x0), static_cast<float>(y0));
+    const SDL_Rect area{0, 0, w, h};
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    maskPixels_.resize(n);
+    spritePixels_.resize(n);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+
+    SDL_SetRenderTarget(renderer_, maskT);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (const Component* c : masks_) {
+        const auto& mask = static_cast<const SpriteMask&>(*c);
+        const Placement mp = Place(mask.Object().LocalToWorld(), mask.sprite->size, mask.sprite->pivot, false, map_, shift);
+        if (!mp.visible) continue;
+        const float ppu = map_.PixelsPerUnit() * RasterBucket(mp.scale);
+        const Picture* mpic = textures_.Get(TextureCache::KeyFor(mask.sprite->path, mask.sprite->size.x * ppu, mask.sprite->size.y * ppu));
+        if (mpic) Blit(renderer_, *mpic, mp, Color{});
+    }
+    SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), w * 4);
+
+    SDL_SetRenderTarget(renderer_, spriteT);
+    SDL_RenderClear(renderer_);
+    Placement sp = p;
+    sp.dst.x -= shift.x;
+    sp.dst.y -= shift.y;
+    Picture blended = picture;
+    blended.opaque = false;  // its edges must blend into the transparent piece
+    Blit(renderer_, blended, sp, sd.color);
+    SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, spritePixels_.data(), w * 4);
+    SDL_SetRenderTarget(renderer_, previous);
+
+    // Drawn onto transparent black, the sprite's colours came out multiplied by its alpha;
+    // divide that back out, then take the mask's coverage as the new alpha's factor.
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned s = spritePixels_[i];
+        const unsigned a = s >> 24;
+        const unsigned m = maskPixels_[i] >> 24;
+        const unsigned cover = inside ? m : 255u - m;
+        const unsigned outA = a * cover / 255u;
+        if (outA == 0) {
+            spritePixels_[i] = 0;
+            continue;
+        }
+        auto un = [a](unsigned v) { return std::min(255u, (v * 255u + a / 2) / a); };
+        spritePixels_[i] = outA << 24 | un(s >> 16 & 255u) << 16 | un(s >> 8 & 255u) << 8 | un(s & 255u);
+    }
+    SDL_UpdateTexture(composedT, &area, spritePixels_.data(), w * 4);
+    SDL_SetTextureBlendMode(composedT, SDL_BLENDMODE_BLEND);
+    const SDL_Rect to{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, composedT, &area, &to);
+}
+
+// ---- Particles and text --------------------------------------------------------------------
+
+const Picture* Painter::DotTexture() {
+    if (dot_.texture) return &dot_;
+    constexpr int kSide = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float d = std::hypot(x + 0.5f - kSide / 2.f, y + 0.5f - kSide / 2.f) / (kSide / 2.f);
+            const auto a = static_cast<unsigned>(std::clamp((1.f - d) * 3.f, 0.f, 1.f) * 255.f);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = a << 24 | 0xffffffu;
+        }
+    dot_.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    dot_.width = dot_.height = kSide;
+    SDL_FreeSurface(s);
+    return dot_.texture ? &dot_ : nullptr;
+}
+
+void Painter::DrawParticles(const Item& item, const Runtime& rt) {
+    const auto& ps = static_cast<const ParticleSystem&>(*item.component);
+    LiveParticles(ps, rt.Time().time, particles_);
+    if (particles_.empty()) return;
+    const float ppu = map_.PixelsPerUnit();
+    Vec2 shape{1.f, 1.f};
+    const Picture* pic = nullptr;
+    if (ps.sprite && ps.sprite->size.x > 0.f && ps.sprite->size.y > 0.f) {
+        // Particles keep their sprite's shape; `size` is its larger side.
+        const float longest = std::max(ps.sprite->size.x, ps.sprite->size.y);
+        shape = ps.sprite->size / longest;
+        const float side = std::max(ps.startSize, ps.endSize) * ppu;
+        pic = textures_.Get(TextureCache::KeyFor(ps.sprite->path, side * shape.x, side * shape.y));
+    } else {
+        pic = DotTexture();
+    }
+    if (!pic) return;
+    const PixelRect& area = map_.Picture();
+    for (const Particle& part : particles_) {
+        const float side = part.size * ppu;
+        if (!(side > 0.f) || Channel(part.color.a) == 0) continue;
+        const Vec2 at = map_.ToPixel(part.position);
+        Placement p;
+        p.dst = {at.x - side * shape.x * 0.5f, at.y - side * shape.y * 0.5f, side * shape.x, side * shape.y};
+        if (!Overlaps(p.dst, area)) continue;
+        Blit(renderer_, *pic, p, part.color);
+        ++drawn_;
+    }
+}
+
+void Painter::DrawText(const Item& item) {
+    const std::string* text = nullptr;
+    Color color;
+    float size = 0.f;
+    if (auto* tm = dynamic_cast<const SpriteTextMesh*>(item.component)) {
+        text = &tm->text, color = tm->color, size = tm->size;
+    } else {
+        const auto& ut = static_cast<const UIText&>(*item.component);
+        text = &ut.text, color = ut.color, size = ut.size;
+    }
+    if (text->empty() || Channel(color.a) == 0 || !(size > 0.f)) return;
+    const Mat4& m = item.component->Object().LocalToWorld();
+    const float scale = glm::length(Vec2(m[1]));
+    // `size` is the height of a capital letter; DejaVu's capitals are 0.73 of its point size.
+    const float pointSize = size * scale * map_.PixelsPerUnit() / 0.73f;
+    if (!(pointSize >= 1.f)) return;
+    const Picture* pic = textures_.Text(*text, static_cast<int>(std::lround(std::min(pointSize, 1000.f))));
+    if (!pic) return;
+    const float unitsPerPixel = 1.f / (map_.PixelsPerUnit() * scale);
+    const Vec2 worldSize(static_cast<float>(pic->width) * unitsPerPixel, static_cast<float>(pic->height) * unitsPerPixel);
+    const Placement p = Place(m, worldSize, {0.5f, 0.5f}, false, map_, {});
+    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
+    Blit(renderer_, *pic, p, color);
+    ++drawn_;
+}
+
+}  // namespace pawlour

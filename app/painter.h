@@ -1,0 +1,91 @@
+// Draws the runtime's scene with an SDL renderer: what a person sees of the game.
+//
+// It only reads the runtime. Each frame it walks the active objects in hierarchy order
+// (depth first, parents before children) and collects what shows: sprite displays, particle
+// systems, sprite texts, UI texts and UI raw images that are enabled. These draw by sorting
+// order, ties in hierarchy order, and within one object in component order. Each takes its
+// object's world position, rotation about z and scale (a negative scale or a half turn
+// about x or y mirrors it), and its colour and alpha; alpha outside [0, 1] draws as the
+// nearest end. A sprite with a material scrolls its texture by the material's offset.
+//
+// Masks. A sprite display whose maskInteraction is VisibleInsideMask shows only where some
+// enabled sprite mask of the scene covers it (VisibleOutsideMask: only where none does).
+// Renderers have no stencil in SDL, so such a sprite is drawn into a small offscreen
+// texture the size of its bounds, the masks are drawn into another, and the two are
+// combined pixel by pixel before the result is drawn. Only masked sprites pay for this.
+//
+// The picture is the camera's view letterboxed into the output (app/view.h); the bars are
+// black. SVG art is rasterized at the output's scale, so it is crisp at every window size.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "app/particles.h"
+#include "app/textures.h"
+#include "app/view.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pawlour {
+
+class Runtime;
+class Component;
+
+class Painter {
+public:
+    /// A painter drawing with `renderer`, which must outlive it.
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// Draws the frame of `rt` over the renderer's whole output of `width`×`height` pixels
+    /// (bars and picture). It does not present the frame.
+    void Draw(const Runtime& rt, int width, int height);
+
+    /// How many things (sprites, particles, texts, images) the last Draw drew.
+    [[nodiscard]] int LastDrawCount() const { return drawn_; }
+    [[nodiscard]] TextureCache& Textures() { return textures_; }
+
+    /// The colour of the picture where nothing is drawn.
+    static constexpr unsigned char kBackground[3] = {49, 77, 121};
+
+    struct Placement;  ///< where one picture goes on the output
+
+private:
+    struct Item;
+    struct Scratch;
+    void Collect(const Runtime& rt);
+    void Visit(const class GameObject& o, int& rank);
+    void DrawItem(const Item& item, const Runtime& rt);
+    void DrawSprite(const Item& item);
+    void DrawParticles(const Item& item, const Runtime& rt);
+    void DrawText(const Item& item);
+    void DrawMasked(const Item& item, const Picture& picture, const Placement& p);
+    const Picture* Scrolled(const Picture& picture, float offsetX, float offsetY);
+    const Picture* DotTexture();
+    SDL_Texture* ScratchTarget(Scratch& s, int w, int h, int access);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    ScreenMap map_{CameraView{}, 1280.f, 720.f};
+    std::vector<Item> items_;
+    std::vector<const Component*> masks_;
+    std::vector<Particle> particles_;
+    struct ScrollCopy {
+        Picture picture;
+        bool used = false;  ///< drawn this frame; unused copies go at the end of the frame
+    };
+    std::map<SDL_Texture*, ScrollCopy> scrolled_;  ///< by source texture
+    Picture dot_;                               ///< a soft round particle, for systems without a sprite
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    } maskTarget_, spriteTarget_, composed_;
+    std::vector<unsigned> maskPixels_, spritePixels_;
+    int drawn_ = 0;
+};
+
+}  // namespace pawlour

@@ -1,0 +1,145 @@
+#include "app/replay.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input.h"
+
+namespace pawlour {
+namespace {
+
+// Frame times are printed in whole milliseconds; a frame takes an event up to that much
+// early. A frame lasts 16.7 ms, so this never moves an event into an earlier frame.
+constexpr double kTimeSlack = 0.001;
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A whole word as a finite number; from_chars reads the same in every locale.
+template <class T>
+bool ReadNumber(std::string_view word, T& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Reads the event of one line without its comment; returns an error text or "".
+std::string ParseLine(std::string_view text, TimedEvent& e) {
+    const auto words = SplitWords(text);
+    if (!ReadNumber(words[0], e.time) || e.time < 0.0) return "a time in seconds (0 or more) comes first";
+    if (words.size() == 3 && words[1] == "key") {
+        if (words[2] != "back") return "the only key is \"back\"";
+        e.event.kind = InputEvent::Kind::Back;
+        return "";
+    }
+    if (words.size() != 4) return "expected \"down X Y\", \"move X Y\", \"up X Y\" or \"key back\" after the time";
+    if (words[1] == "down") {
+        e.event.kind = InputEvent::Kind::Down;
+    } else if (words[1] == "move") {
+        e.event.kind = InputEvent::Kind::Move;
+    } else if (words[1] == "up") {
+        e.event.kind = InputEvent::Kind::Up;
+    } else {
+        return "unknown event \"" + std::string(words[1]) + "\" (down, move, up or key)";
+    }
+    if (!ReadNumber(words[2], e.event.world.x) || !ReadNumber(words[3], e.event.world.y))
+        return "X and Y must be numbers (world units)";
+    return "";
+}
+
+std::string ShortestFloat(float v) {
+    char buf[32];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, ptr) : "0";
+}
+
+}  // namespace
+
+std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name, std::string& error) {
+    std::vector<TimedEvent> events;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view text = line;
+        if (auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (SplitWords(text).empty()) continue;
+        TimedEvent e;
+        std::string why = ParseLine(text, e);
+        if (why.empty() && !events.empty() && e.time < events.back().time) why = "the time goes back";
+        if (!why.empty()) {
+            error = name + ":" + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    return ParseReplay(in, path, error);
+}
+
+std::string FormatEvent(const TimedEvent& e) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", e.time);
+    const char* verb = "down";
+    switch (e.event.kind) {
+        case InputEvent::Kind::Back: return std::string(time) + " key back";
+        case InputEvent::Kind::Down: verb = "down"; break;
+        case InputEvent::Kind::Move: verb = "move"; break;
+        case InputEvent::Kind::Up: verb = "up"; break;
+    }
+    return std::string(time) + " " + verb + " " + ShortestFloat(e.event.world.x) + " " +
+           ShortestFloat(e.event.world.y);
+}
+
+int ReplayFeed::PushDue(Input& input, double frameTime) {
+    int pushed = 0;
+    while (next_ < events_.size() && events_[next_].time <= frameTime + kTimeSlack) {
+        input.Push(events_[next_++].event);
+        ++pushed;
+    }
+    return pushed;
+}
+
+Recorder::~Recorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool Recorder::Open(const std::string& path, std::string& error) {
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::fputs("# Pawlour replay: seconds, then down/move/up X Y in world units, or key back.\n", file_);
+    std::fflush(file_);
+    return true;
+}
+
+void Recorder::Write(const TimedEvent& e) {
+    if (!file_) return;
+    std::fputs((FormatEvent(e) + "\n").c_str(), file_);
+    std::fflush(file_);
+}
+
+}  // namespace pawlour

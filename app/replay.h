@@ -1,0 +1,88 @@
+// Replays: timed pointer and key events in a text file, read back into the input queue.
+//
+// A replay file holds one event per line: the time in seconds, then `down X Y`, `move X Y`
+// or `up X Y` with the pointer in world units, or `key back`. `#` starts a comment that runs
+// to the end of the line; blank lines are ignored. Times never go back from one event to
+// the next. A line that breaks these rules makes the whole file an error that names the
+// file and the line, so a typo never plays half a demo.
+//
+// Time is the game's unscaled clock (Clock::realtime): 1/60 s per frame whatever the time
+// scale, so events made while the game is paused keep their spacing. An event is pushed
+// into the input queue just before the frame whose time reaches it; the recorder writes the
+// time of the frame that will receive the event, so a recorded game played back gets every
+// event in the same frame as before.
+//
+// Positions are written with the fewest digits that read back to the same float, so a
+// recorded press lands on exactly the same point when it is played.
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace pawlour {
+
+class Input;
+
+/// One event of a replay and when it happens.
+struct TimedEvent {
+    double time = 0.0;   ///< seconds on the unscaled game clock
+    InputEvent event;    ///< what happens; `world` is unused for Back
+};
+
+/// Reads replay text. `name` is the file name used in errors. On a bad line returns nothing
+/// and sets `error` to "NAME:LINE: what is wrong".
+[[nodiscard]] std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name,
+                                                                 std::string& error);
+
+/// Reads the replay file at `path` (see ParseReplay); a file that cannot be read is an error.
+[[nodiscard]] std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error);
+
+/// One line of replay text for `e`, without the line break.
+[[nodiscard]] std::string FormatEvent(const TimedEvent& e);
+
+/// Hands the events of a replay to the input queue as their frames come.
+class ReplayFeed {
+public:
+    ReplayFeed() = default;
+    explicit ReplayFeed(std::vector<TimedEvent> events) : events_(std::move(events)) {}
+
+    /// Pushes into `input` every event not yet pushed whose time is at or before
+    /// `frameTime` (the time of the frame about to run; times are written in whole
+    /// milliseconds, so up to 1 ms later still counts), in file order; returns how many.
+    int PushDue(Input& input, double frameTime);
+    /// True when every event was pushed.
+    [[nodiscard]] bool Done() const { return next_ >= events_.size(); }
+    /// The time of the last event, or 0 for an empty replay.
+    [[nodiscard]] double EndTime() const { return events_.empty() ? 0.0 : events_.back().time; }
+
+private:
+    std::vector<TimedEvent> events_;
+    size_t next_ = 0;  ///< first event not yet pushed
+};
+
+/// Writes the events a game receives, in the replay format, as they come.
+class Recorder {
+public:
+    Recorder() = default;
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    /// Creates (or empties) the file at `path` and writes its header. Returns false with a
+    /// one-line `error` when it cannot be written.
+    bool Open(const std::string& path, std::string& error);
+    /// Writes `e` and flushes it, so a game that is killed keeps what it recorded.
+    void Write(const TimedEvent& e);
+    /// True after a successful Open.
+    [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace pawlour

@@ -1,0 +1,204 @@
+#include "app/textures.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace pawlour {
+namespace {
+
+// A picture size not drawn for this many frames goes once another size of its file is used.
+constexpr long long kPictureIdleFrames = 300;
+// A text not drawn for this many frames goes.
+constexpr long long kTextIdleFrames = 120;
+
+bool IsSvg(const std::string& path) {
+    return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+// Safe to call on worker threads: it touches no renderer and no shared state.
+SDL_Surface* Rasterize(const PictureKey& key) {
+    if (!IsSvg(key.path)) return IMG_Load(key.path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(key.path.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+    SDL_RWclose(rw);
+    return s;
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p;
+            SDL_memcpy(&p, row + x * 4, 4);
+            if ((p & s->format->Amask) != s->format->Amask) return false;
+        }
+    }
+    return true;
+}
+
+std::string FindFont() {
+    // Debian's fonts-dejavu-core; the bold face reads best at a child's distance.
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return "-";
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [key, e] : pictures_)
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    for (auto& [key, e] : texts_)
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (!fonts_.empty()) TTF_Quit();
+}
+
+PictureKey TextureCache::KeyFor(const std::string& path, float width, float height) {
+    if (!IsSvg(path)) return {path, 0, 0};
+    auto side = [](float v) {
+        if (!(v >= 1.f)) return 1;  // also NaN
+        return static_cast<int>(std::min(std::lround(v), static_cast<long>(kMaxTextureSide)));
+    };
+    return {path, side(width), side(height)};
+}
+
+void TextureCache::Store(const PictureKey& key, SDL_Surface* surface) {
+    Entry& e = pictures_[key];
+    e.lastUsed = frame_;
+    if (!surface) {
+        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + IMG_GetError());
+        return;
+    }
+    e.picture.opaque = AllOpaque(surface);
+    e.picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.picture.width = surface->w;
+    e.picture.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!e.picture.texture) {
+        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(e.picture.texture, SDL_BLENDMODE_BLEND);
+}
+
+const Picture* TextureCache::Get(const PictureKey& key) {
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        Store(key, Rasterize(key));
+        it = pictures_.find(key);
+    }
+    it->second.lastUsed = frame_;
+    return it->second.picture.texture ? &it->second.picture : nullptr;
+}
+
+void TextureCache::Prefetch(std::vector<PictureKey> keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::erase_if(keys, [&](const PictureKey& k) { return pictures_.count(k) > 0; });
+    if (keys.empty()) return;
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<SDL_Surface*> surfaces(keys.size(), nullptr);
+    std::vector<std::future<void>> jobs;
+    for (size_t w = 0; w < std::min(workers, keys.size()); ++w) {
+        jobs.push_back(std::async(std::launch::async, [&, w] {
+            for (size_t i = w; i < keys.size(); i += workers) surfaces[i] = Rasterize(keys[i]);
+        }));
+    }
+    for (auto& j : jobs) j.get();
+    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], surfaces[i]);
+}
+
+_TTF_Font* TextureCache::FontAt(int pointSize) {
+    if (auto it = fonts_.find(pointSize); it != fonts_.end()) return it->second;
+    if (fontPath_.empty()) {
+        fontPath_ = FindFont();
+        if (fontPath_ == "-") Log::Warning("no font found (install fonts-dejavu-core): texts are not drawn");
+    }
+    if (fontPath_ == "-") return nullptr;
+    if (fonts_.empty() && TTF_Init() != 0) {
+        Log::Warning(std::string("texts are not drawn: ") + TTF_GetError());
+        fontPath_ = "-";
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pointSize);
+    if (!font) {
+        Log::Warning("font \"" + fontPath_ + "\" cannot be opened: " + TTF_GetError());
+        fontPath_ = "-";
+        if (fonts_.empty()) TTF_Quit();
+        return nullptr;
+    }
+    fonts_[pointSize] = font;
+    return font;
+}
+
+const Picture* TextureCache::Text(const std::string& text, int pointSize) {
+    if (text.empty()) return nullptr;
+    pointSize = std::clamp(pointSize, 1, 1000);
+    const auto key = std::make_pair(text, pointSize);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.picture.texture ? &it->second.picture : nullptr;
+    }
+    Entry& e = texts_[key];
+    e.lastUsed = frame_;
+    TTF_Font* font = FontAt(pointSize);
+    if (!font) return nullptr;
+    // Wrap length 0: lines break only at the text's own line breaks.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!s) return nullptr;
+    if (s->w <= kMaxTextureSide && s->h <= kMaxTextureSide) {
+        e.picture.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.picture.width = s->w;
+        e.picture.height = s->h;
+        if (e.picture.texture) SDL_SetTextureBlendMode(e.picture.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(s);
+    return e.picture.texture ? &e.picture : nullptr;
+}
+
+void TextureCache::EndFrame() {
+    // Looking for idle entries every frame would cost more than it saves.
+    if (++frame_ % 60 != 0) return;
+    // The newest use of each file, so that only superseded sizes go.
+    std::map<std::string, long long> newest;
+    for (auto& [key, e] : pictures_) newest[key.path] = std::max(newest[key.path], e.lastUsed);
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        const bool idle = frame_ - it->second.lastUsed > kPictureIdleFrames;
+        if (idle && newest[it->first.path] > it->second.lastUsed) {
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextIdleFrames) {
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace pawlour

@@ -1,0 +1,88 @@
+// Pictures and text turned into textures of one renderer, made once and kept while used.
+//
+// SVG art is rasterized at the size it shows at (the window's scale), so it stays crisp in a
+// small window and in full screen alike; each size is its own entry. Other picture files (a
+// downloaded PNG) load at their own size and are scaled when drawn. Text is rendered in
+// white with SDL_ttf and tinted when drawn.
+//
+// Memory stays bounded: a picture size that has not been drawn for a while goes as soon as
+// another size of the same file is in use (the window was resized), and a text that has not
+// been drawn for a while goes (a counter shows a new number). A file that cannot be loaded
+// is reported once and then skipped, never retried every frame.
+//
+// Rasterizing is the slow part of the first frame, so Prefetch rasterizes the pictures a
+// frame needs on worker threads; only the upload to the renderer stays on the calling thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace pawlour {
+
+/// A texture and what the painter needs to know of it.
+struct Picture {
+    SDL_Texture* texture = nullptr;  ///< owned by the cache
+    int width = 0;                   ///< pixels
+    int height = 0;                  ///< pixels
+    bool opaque = false;             ///< no transparent pixel: may be drawn without blending
+};
+
+/// A picture file at a size in pixels (0×0: the file's own size, for non-SVG files).
+struct PictureKey {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    auto operator<=>(const PictureKey&) const = default;
+};
+
+/// The largest side, in pixels, of any picture or text texture made.
+inline constexpr int kMaxTextureSide = 4096;
+
+class TextureCache {
+public:
+    /// A cache for textures of `renderer`, which must outlive it.
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The key for drawing `path` at `width`×`height` pixels: sizes are clamped to
+    /// [1, kMaxTextureSide], and files that are not SVG use their own size.
+    [[nodiscard]] static PictureKey KeyFor(const std::string& path, float width, float height);
+    /// The texture for `key`, made now when missing; nullptr when the file cannot be loaded.
+    const Picture* Get(const PictureKey& key);
+    /// Makes the missing textures of `keys` at once, rasterizing on worker threads.
+    void Prefetch(std::vector<PictureKey> keys);
+    /// `text` rendered in white at `pointSize` (clamped to [1, 1000]); nullptr when the text
+    /// is empty or no font is found.
+    const Picture* Text(const std::string& text, int pointSize);
+    /// Ends a frame: forgets entries left unused as described at the top of this file.
+    void EndFrame();
+
+    /// How many picture and text entries are held.
+    [[nodiscard]] size_t Size() const { return pictures_.size() + texts_.size(); }
+
+private:
+    struct Entry {
+        Picture picture;
+        long long lastUsed = 0;  ///< frame number
+    };
+    void Store(const PictureKey& key, SDL_Surface* surface);
+    _TTF_Font* FontAt(int pointSize);
+
+    SDL_Renderer* renderer_;
+    long long frame_ = 0;
+    std::map<PictureKey, Entry> pictures_;                 ///< failed loads hold a null texture
+    std::map<std::pair<std::string, int>, Entry> texts_;   ///< by text and point size
+    std::map<int, _TTF_Font*> fonts_;                      ///< by point size
+    std::string fontPath_;                                 ///< "" until looked up; "-" when none
+};
+
+}  // namespace pawlour
