@@ -1,9 +1,29 @@
 // Assets: sprites (SVG files under data/art), audio clips (data/sounds) and materials.
 // Each is loaded once and shared by name. The runtime needs only names and sizes; decoding
 // pictures and sound is the presenter's business, behind its own interfaces.
+//
+// What it must do: give every user of a name the same object for as long as the game runs
+// (a material's texture offset is shared that way), read only what the headless runtime
+// needs, and answer a bad or missing file with a one-line reason instead of a crash.
+//
+// How:
+//   - sprite NAME is DATA/art/NAME.svg. Its size is the root <svg> element's width and
+//     height (plain numbers or px; without them the viewBox's), at 100 px per world unit.
+//     Its pivot is the centre unless DATA/art/NAME.json says {"pivot": [x, y]}, in [0, 1]
+//     of the size from the bottom left.
+//   - clip NAME is DATA/sounds/NAME.ogg, Ogg Vorbis. Its length is the granule position of
+//     the stream's last page (its count of samples) over the sample rate of the Vorbis
+//     identification header on the first page. Only the first page and the last 64 KiB are
+//     read; pages are recognised by their capture pattern and checked by their CRC.
+//   - material NAME is made, with a zero texture offset, the first time it is named.
+// Everything stays loaded until the Assets object goes, so pointers to assets never dangle.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/math.h"
 
@@ -30,5 +50,46 @@ struct Material {
     std::string name;
     Vec2 mainTexOffset{0.f, 0.f};  ///< offset of the texture "_MainTex", in texture widths
 };
+
+/// The shared assets of one data folder, by name.
+class Assets {
+public:
+    /// Assets read from `dataDir` (its art/ and sounds/ folders).
+    explicit Assets(std::string dataDir = {});
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    /// Where files are read from. Changing it affects only names not loaded yet.
+    void SetDataDir(std::string dataDir) { dataDir_ = std::move(dataDir); }
+    [[nodiscard]] const std::string& DataDir() const { return dataDir_; }
+
+    /// The sprite `name`, read on first use; nullptr, with the reason in `error` when given,
+    /// when its file is missing or unreadable.
+    const Sprite* FindSprite(std::string_view name, std::string* error = nullptr);
+    /// The audio clip `name`, read on first use; nullptr (reason in `error`) when its file
+    /// is missing or not Ogg Vorbis.
+    const AudioClip* FindClip(std::string_view name, std::string* error = nullptr);
+    /// The material `name`, made on first use; the same object for every caller.
+    Material& GetMaterial(std::string_view name);
+
+    /// The file of sprite `name` (it may not exist).
+    [[nodiscard]] std::string SpritePath(std::string_view name) const;
+    /// The file of clip `name` (it may not exist).
+    [[nodiscard]] std::string ClipPath(std::string_view name) const;
+
+private:
+    std::string dataDir_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;
+};
+
+/// Width and height in px of the SVG document `text`: the root element's width and height,
+/// else its viewBox's. Nothing, with the reason in `error`, when neither is readable.
+[[nodiscard]] std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error);
+
+/// Length in seconds of the Ogg Vorbis file at `path`. Nothing, with the reason in `error`,
+/// when it is missing or not Ogg Vorbis.
+[[nodiscard]] std::optional<float> OggVorbisLength(const std::string& path, std::string& error);
 
 }  // namespace pawlour

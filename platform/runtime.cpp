@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/assets.h"
+#include "platform/components.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -115,15 +117,23 @@ SettingsStore& Runtime::Settings() {
 
 void Runtime::UseSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
 
+Assets& Runtime::AssetLibrary() {
+    if (!assets_) assets_ = std::make_unique<Assets>(PAWLOUR_DATA_DIR);
+    return *assets_;
+}
+
 void Runtime::Track(Component& c) { live_.push_back(&c); }
 
+// A clone is built as a hidden root, so that nothing wakes before its references point into
+// the copy and so that a parent inside the template never sees the copy while it is walked;
+// then it moves under `parent` and takes the template's active flag.
 GameObject& Runtime::Clone(const GameObject& source, GameObject* parent) {
     std::unordered_map<const GameObject*, GameObject*> map;
-    GameObject& copy = CloneInto(source, parent, map);
+    GameObject& copy = CloneInto(source, nullptr, map);
     // Object fields that pointed into the copied tree now point into the copy.
     for (auto& [from, to] : map) {
-        for (size_t i = 0; i < from->components_.size() && i < to->components_.size(); ++i) {
-            Component& dst = *to->components_[i];
+        for (auto& component : to->components_) {
+            Component& dst = *component;
             for (const FieldInfo& f : dst.Class().Fields()) {
                 if (f.kind != FieldKind::Object) continue;
                 auto remap = [&](GameObject*& ref) {
@@ -138,6 +148,8 @@ GameObject& Runtime::Clone(const GameObject& source, GameObject* parent) {
             }
         }
     }
+    copy.SetParent(parent);
+    copy.SetActive(source.activeSelf_);
     return copy;
 }
 
@@ -180,17 +192,22 @@ GameObject& Runtime::CloneInto(const GameObject& source, GameObject* parent,
     copy.localPosition_ = source.localPosition_;
     copy.localEuler_ = source.localEuler_;
     copy.localScale_ = source.localScale_;
-    copy.activeSelf_ = false;  // woken below, after the components are in place
+    // The top of the copy stays hidden until Clone has set its references; below it, each
+    // object keeps its own flag and wakes with the top.
+    copy.activeSelf_ = parent ? source.activeSelf_ : false;
     copy.activeInHierarchy_ = false;
     for (auto& c : source.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> made = c->Class().Make();
         for (const FieldInfo& f : c->Class().Fields()) CopyField(f, *c, *made);
+        // An animator's states are keyframe data, not a configured field.
+        if (auto* animator = dynamic_cast<const Animator*>(c.get()))
+            static_cast<Animator&>(*made).states = animator->states;
         made->enabled_ = c->enabled_;
         copy.AddComponent(std::move(made));
     }
-    for (GameObject* child : source.children_) CloneInto(*child, &copy, map);
-    copy.SetActive(source.activeSelf_);
+    for (GameObject* child : source.children_)
+        if (!child->removed_) CloneInto(*child, &copy, map);
     return copy;
 }
 

@@ -103,7 +103,10 @@ public:
     // Objects.
     /// A new, active root object (or a child of `parent`, as its last child).
     GameObject& Create(std::string name, GameObject* parent = nullptr);
-    /// A copy of `source` with its children and components, under `parent` (nullptr: a root).
+    /// A copy of `source` with its children and components, under `parent` (nullptr: a root),
+    /// as its last child. Configured fields are copied; object fields that point into the
+    /// copied tree point into the copy, others keep their target. The copy takes the
+    /// template's active flag and wakes only once all of that is in place.
     GameObject& Clone(const GameObject& source, GameObject* parent = nullptr);
     /// Requests removal of `object` and its children at the end of the frame, or after
     /// `delay` scaled seconds.
@@ -140,6 +143,9 @@ public:
     [[nodiscard]] SettingsStore& Settings();
     /// Makes `store` the runtime's settings store (the executable gives it the file's).
     void UseSettings(std::unique_ptr<SettingsStore> store);
+    /// The shared sprites, clips and materials, read from the project's data/ until
+    /// SetDataDir names another folder.
+    [[nodiscard]] Assets& AssetLibrary();
 
     // Scheduled operations (Component::Invoke and friends).
     void Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat);
@@ -195,6 +201,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SettingsStore> settings_;  ///< made in memory on first use when not given
+    std::unique_ptr<Assets> assets_;           ///< made on first use
 
     std::vector<std::unique_ptr<GameObject>> objects_;        ///< live objects, creation order
     std::vector<GameObject*> roots_;                          ///< root objects in order

@@ -4,7 +4,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets.h"
 #include "platform/runtime.h"
+#include "platform/scene_loader.h"
 
 namespace pawlour {
 namespace {
@@ -43,10 +45,11 @@ bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
         return false;
     }
     rt.SceneList().SetBuild(std::move(names));
-    rt.SceneList().SetBuilder([](Runtime& r, const std::string& name) -> std::optional<std::string> {
+    rt.AssetLibrary().SetDataDir(dataDir);
+    rt.SceneList().SetBuilder([dataDir](Runtime& r, const std::string& name) -> std::optional<std::string> {
         auto it = CodeScenes().find(name);
         if (it != CodeScenes().end()) return it->second(r);
-        return "scene \"" + name + "\" has no content";
+        return LoadSceneFile(r, dataDir + "/scenes/" + name + ".json");
     });
     return true;
 }

@@ -16,8 +16,9 @@ using SceneBuildFn = std::function<std::optional<std::string>(Runtime&)>;
 /// Registers a scene built in code under `name`; it wins over a scene file of that name.
 void RegisterCodeScene(const std::string& name, SceneBuildFn build);
 
-/// Reads `dataDir`/build.json into the runtime's scene list and installs the scene builder.
-/// Returns false with a one-line `error` when the build list is missing or malformed.
+/// Reads `dataDir`/build.json into the runtime's scene list and installs the scene builder:
+/// a scene registered in code, else `dataDir`/scenes/NAME.json; assets come from `dataDir`
+/// too. Returns false with a one-line `error` when the build list is missing or malformed.
 bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error);
 
 }  // namespace pawlour

@@ -1,0 +1,516 @@
+#include "platform/scene_loader.h"
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/components.h"
+#include "platform/runtime.h"
+
+namespace pawlour {
+namespace {
+
+using json = nlohmann::json;
+
+// The one error of a file; thrown inside the reader and caught at its entry, so that every
+// check can stop the read where it stands.
+struct Bad {
+    std::string line;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Bad{where + ": " + what}; }
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string Got(const json& v) { return std::string(", got ") + (v.is_number() ? "a number" : v.type_name()); }
+
+// Sets one configured field of a new component; `built` maps object records to the objects
+// made from them.
+using Setter = std::function<void(Component&, const std::vector<GameObject*>& built)>;
+
+struct ComponentPlan {
+    const ComponentClass* cls = nullptr;
+    bool enabled = true;
+    std::vector<Setter> sets;
+};
+
+struct ObjectPlan {
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    Vec3 position{0.f}, rotation{0.f}, scale{1.f};
+    int parent = -1;
+    std::vector<int> children;
+    const json* components = nullptr;  ///< read in the second step, once the tree is known
+    std::vector<ComponentPlan> plans;
+};
+
+// ---- Plain values ------------------------------------------------------------------------
+
+float ReadFloat(const json& v, const std::string& where) {
+    if (!v.is_number()) Fail(where, "expected a number" + Got(v));
+    return v.get<float>();
+}
+
+int ReadInt(const json& v, const std::string& where) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= INT_MAX) return static_cast<int>(v.get<std::uint64_t>());
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= INT_MIN &&
+        v.get<std::int64_t>() <= INT_MAX)
+        return static_cast<int>(v.get<std::int64_t>());
+    if (v.is_number_integer()) Fail(where, "the integer " + v.dump() + " is out of range");
+    Fail(where, "expected an integer" + (v.is_number() ? std::string(", got ") + v.dump() : Got(v)));
+}
+
+bool ReadBool(const json& v, const std::string& where) {
+    if (!v.is_boolean()) Fail(where, "expected true or false" + Got(v));
+    return v.get<bool>();
+}
+
+std::string ReadString(const json& v, const std::string& where) {
+    if (!v.is_string()) Fail(where, "expected a string" + Got(v));
+    return v.get<std::string>();
+}
+
+// A list of `min` to `max` numbers.
+std::vector<float> ReadNumbers(const json& v, size_t min, size_t max, const std::string& where,
+                               const std::string& shape) {
+    if (!v.is_array() || v.size() < min || v.size() > max) Fail(where, "expected " + shape + (v.is_array() ? "" : Got(v)));
+    std::vector<float> out;
+    for (const json& e : v) {
+        if (!e.is_number()) Fail(where, "expected " + shape + " of numbers");
+        out.push_back(e.get<float>());
+    }
+    return out;
+}
+
+Vec2 ReadVec2(const json& v, const std::string& where) {
+    const auto n = ReadNumbers(v, 2, 2, where, "[x, y]");
+    return {n[0], n[1]};
+}
+
+Vec3 ReadVec3(const json& v, const std::string& where) {
+    const auto n = ReadNumbers(v, 3, 3, where, "[x, y, z]");
+    return {n[0], n[1], n[2]};
+}
+
+// [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
+Color ReadColor(const json& v, const std::string& where) {
+    const std::string shape = "[r, g, b], [r, g, b, a] or \"#RRGGBB\"";
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex) Fail(where, "expected " + shape + ", got " + Quoted(s));
+        auto channel = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.f; };
+        return {channel(0), channel(1), channel(2), s.size() == 9 ? channel(3) : 1.f};
+    }
+    const auto n = ReadNumbers(v, 3, 4, where, shape);
+    return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.f};
+}
+
+int ReadEnum(const FieldInfo& f, const json& v, const std::string& where) {
+    std::string names;
+    for (const std::string& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
+    if (!v.is_string()) Fail(where, "expected one of " + names + Got(v));
+    const std::string s = v.get<std::string>();
+    for (size_t i = 0; i < f.enumNames.size(); ++i)
+        if (f.enumNames[i] == s) return static_cast<int>(i);
+    Fail(where, Quoted(s) + " is not one of " + names);
+}
+
+// ---- Animator states ---------------------------------------------------------------------
+
+Animator::Property ReadProperty(const json& v, const std::string& where) {
+    static const std::pair<const char*, Animator::Property> names[] = {
+        {"Position", Animator::Property::Position}, {"Rotation", Animator::Property::Rotation},
+        {"Scale", Animator::Property::Scale},       {"ColorRGB", Animator::Property::ColorRGB},
+        {"Alpha", Animator::Property::Alpha},
+    };
+    const std::string expected = "Position, Rotation, Scale, ColorRGB, Alpha";
+    if (!v.is_string()) Fail(where, "expected one of " + expected + Got(v));
+    for (auto [name, p] : names)
+        if (v.get<std::string>() == name) return p;
+    Fail(where, Quoted(v.get<std::string>()) + " is not one of " + expected);
+}
+
+// A key is [time, value]: the value is [x, y, z] ([r, g, b] for ColorRGB) or, for Alpha, a number.
+Animator::Key ReadKey(Animator::Property p, const json& v, const std::string& where) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number()) Fail(where, "expected [time, value]");
+    Animator::Key key;
+    key.time = v[0].get<float>();
+    if (p == Animator::Property::Alpha) {
+        key.value = Vec3(ReadFloat(v[1], where), 0.f, 0.f);
+    } else {
+        key.value = ReadVec3(v[1], where);
+    }
+    return key;
+}
+
+void OnlyKeys(const json& v, std::initializer_list<const char*> keys, const std::string& where) {
+    for (auto& [k, _] : v.items()) {
+        bool known = false;
+        for (const char* key : keys) known = known || k == key;
+        if (!known) Fail(where, "unknown key " + Quoted(k));
+    }
+}
+
+std::vector<Animator::State> ReadStates(const json& v, const std::string& where) {
+    if (!v.is_array()) Fail(where, "expected a list of states" + Got(v));
+    std::vector<Animator::State> states;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json& s = v[i];
+        const std::string at = where + ": state " + std::to_string(i);
+        if (!s.is_object()) Fail(at, "expected an object" + Got(s));
+        OnlyKeys(s, {"name", "loop", "tracks"}, at);
+        Animator::State state;
+        if (!s.contains("name")) Fail(at, "missing \"name\"");
+        state.name = ReadString(s["name"], at + ": \"name\"");
+        if (s.contains("loop")) state.loop = ReadBool(s["loop"], at + ": \"loop\"");
+        const json& tracks = s.contains("tracks") ? s["tracks"] : json::array();
+        if (!tracks.is_array()) Fail(at + ": \"tracks\"", "expected a list" + Got(tracks));
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            const std::string tat = at + ": track " + std::to_string(t);
+            const json& tr = tracks[t];
+            if (!tr.is_object()) Fail(tat, "expected an object" + Got(tr));
+            OnlyKeys(tr, {"property", "keys"}, tat);
+            if (!tr.contains("property") || !tr.contains("keys")) Fail(tat, "needs \"property\" and \"keys\"");
+            Animator::Track track;
+            track.property = ReadProperty(tr["property"], tat + ": \"property\"");
+            if (!tr["keys"].is_array()) Fail(tat + ": \"keys\"", "expected a list" + Got(tr["keys"]));
+            for (size_t k = 0; k < tr["keys"].size(); ++k) {
+                const std::string kat = tat + ": key " + std::to_string(k);
+                track.keys.push_back(ReadKey(track.property, tr["keys"][k], kat));
+                if (k > 0 && track.keys[k].time < track.keys[k - 1].time) Fail(kat, "keys must be in time order");
+            }
+            state.tracks.push_back(std::move(track));
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+// ---- The reader ----------------------------------------------------------------------------
+
+class Reader {
+public:
+    Reader(Assets& assets, std::string path) : assets_(assets), path_(std::move(path)) {}
+
+    void Read(const json& doc);
+    void Build(Runtime& rt) const;
+
+private:
+    void ReadObject(const json& node, int parent, const std::string& where);
+    void ReadTransform(ObjectPlan& o, const json& node, const std::string& where);
+    void ReadComponents(int index);
+    ComponentPlan ReadComponent(const json& entry, const std::string& where);
+    Setter ReadField(const FieldInfo& f, const json& v, const std::string& where);
+    int Resolve(const std::string& path, const std::string& where) const;
+    template <class T, class One>
+    Setter Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne);
+
+    std::string Where(int index) const { return path_ + ": object " + Quoted(objects_[static_cast<size_t>(index)].name); }
+
+    Assets& assets_;
+    std::string path_;
+    std::vector<ObjectPlan> objects_;  ///< every object, parents before children
+    std::vector<int> roots_;
+    std::multimap<std::string, int, std::less<>> byName_;
+};
+
+void Reader::Read(const json& doc) {
+    if (!doc.is_object() || !doc.contains("objects")) Fail(path_, "expected an object with an \"objects\" list");
+    OnlyKeys(doc, {"objects"}, path_);
+    const json& objects = doc["objects"];
+    if (!objects.is_array()) Fail(path_ + ": \"objects\"", "expected a list" + Got(objects));
+    for (size_t i = 0; i < objects.size(); ++i) ReadObject(objects[i], -1, path_ + ": objects[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < objects_.size(); ++i) byName_.emplace(objects_[i].name, static_cast<int>(i));
+    // References need the whole tree: components come second.
+    for (size_t i = 0; i < objects_.size(); ++i) ReadComponents(static_cast<int>(i));
+}
+
+void Reader::ReadObject(const json& node, int parent, const std::string& where) {
+    if (!node.is_object()) Fail(where, "expected an object" + Got(node));
+    if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
+        Fail(where, "needs a \"name\"");
+    const int index = static_cast<int>(objects_.size());
+    objects_.emplace_back();
+    ObjectPlan& o = objects_.back();
+    o.name = node["name"].get<std::string>();
+    o.parent = parent;
+    const std::string at = Where(index);
+    OnlyKeys(node, {"name", "tag", "active", "transform", "position", "rotation", "scale", "components", "children"},
+             at);
+    if (node.contains("tag")) o.tag = ReadString(node["tag"], at + ": \"tag\"");
+    if (node.contains("active")) o.active = ReadBool(node["active"], at + ": \"active\"");
+    if (node.contains("transform")) {
+        const json& t = node["transform"];
+        if (!t.is_object()) Fail(at + ": \"transform\"", "expected an object" + Got(t));
+        OnlyKeys(t, {"position", "rotation", "scale"}, at + ": \"transform\"");
+        for (const char* key : {"position", "rotation", "scale"})
+            if (node.contains(key)) Fail(at, Quoted(key) + " is given both in and beside \"transform\"");
+        ReadTransform(o, t, at);
+    } else {
+        ReadTransform(o, node, at);
+    }
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) Fail(at + ": \"components\"", "expected a list" + Got(node["components"]));
+        o.components = &node["components"];
+    }
+    (parent < 0 ? roots_ : objects_[static_cast<size_t>(parent)].children).push_back(index);
+    if (node.contains("children")) {
+        const json& children = node["children"];
+        if (!children.is_array()) Fail(at + ": \"children\"", "expected a list" + Got(children));
+        // `o` may move as objects_ grows: only indices from here on.
+        for (size_t i = 0; i < children.size(); ++i)
+            ReadObject(children[i], index, at + ": children[" + std::to_string(i) + "]");
+    }
+}
+
+// position [x, y] or [x, y, z]; rotation: z in degrees, or [x, y, z]; scale: one number
+// for all axes, [x, y] (z 1) or [x, y, z].
+void Reader::ReadTransform(ObjectPlan& o, const json& node, const std::string& at) {
+    if (node.contains("position")) {
+        const auto n = ReadNumbers(node["position"], 2, 3, at + ": \"position\"", "[x, y] or [x, y, z]");
+        o.position = {n[0], n[1], n.size() == 3 ? n[2] : 0.f};
+    }
+    if (node.contains("rotation")) {
+        const json& r = node["rotation"];
+        o.rotation = r.is_number() ? Vec3(0.f, 0.f, r.get<float>())
+                                   : ReadVec3(r, at + ": \"rotation\" (a z angle or [x, y, z])");
+    }
+    if (node.contains("scale")) {
+        const json& s = node["scale"];
+        if (s.is_number()) {
+            o.scale = Vec3(s.get<float>());
+        } else {
+            const auto n = ReadNumbers(s, 2, 3, at + ": \"scale\"", "a number, [x, y] or [x, y, z]");
+            o.scale = {n[0], n[1], n.size() == 3 ? n[2] : 1.f};
+        }
+    }
+}
+
+void Reader::ReadComponents(int index) {
+    const json* list = objects_[static_cast<size_t>(index)].components;
+    if (!list) return;
+    std::vector<ComponentPlan> plans;
+    for (size_t i = 0; i < list->size(); ++i)
+        plans.push_back(ReadComponent((*list)[i], Where(index)));
+    objects_[static_cast<size_t>(index)].plans = std::move(plans);
+}
+
+ComponentPlan Reader::ReadComponent(const json& entry, const std::string& at) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        Fail(at, "every component needs a \"type\"");
+    const std::string type = entry["type"].get<std::string>();
+    ComponentPlan plan;
+    plan.cls = ComponentClass::Find(type);
+    if (!plan.cls) Fail(at, "unknown component " + Quoted(type));
+    const std::string where = at + ": component " + Quoted(type);
+    const bool animator = plan.cls == &Animator::StaticClass();
+    for (auto& [key, value] : entry.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+            plan.enabled = ReadBool(value, where + ": \"enabled\"");
+        } else if (key == "states" && animator) {
+            auto states = ReadStates(value, where + ": field \"states\"");
+            plan.sets.push_back([states = std::move(states)](Component& c, const std::vector<GameObject*>&) {
+                static_cast<Animator&>(c).states = states;
+            });
+        } else if (const FieldInfo* f = plan.cls->FindField(key)) {
+            plan.sets.push_back(ReadField(*f, value, where + ": field " + Quoted(key)));
+        } else {
+            Fail(where, "unknown field " + Quoted(key));
+        }
+    }
+    return plan;
+}
+
+template <class T, class One>
+Setter Reader::Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne) {
+    const FieldInfo* field = &f;  // records live as long as the program
+    if (!f.list) {
+        T value = readOne(v, where);
+        return [field, value](Component& c, const std::vector<GameObject*>&) { *static_cast<T*>(field->address(c)) = value; };
+    }
+    if (!v.is_array()) Fail(where, "expected a list" + Got(v));
+    std::vector<T> values;
+    values.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) values.push_back(readOne(v[i], where + ": item " + std::to_string(i)));
+    return [field, values](Component& c, const std::vector<GameObject*>&) {
+        *static_cast<std::vector<T>*>(field->address(c)) = values;
+    };
+}
+
+Setter Reader::ReadField(const FieldInfo& f, const json& v, const std::string& where) {
+    switch (f.kind) {
+        case FieldKind::Float: return Assign<float>(f, v, where, ReadFloat);
+        case FieldKind::Int: return Assign<int>(f, v, where, ReadInt);
+        case FieldKind::Bool: return Assign<bool>(f, v, where, ReadBool);
+        case FieldKind::String: return Assign<std::string>(f, v, where, ReadString);
+        case FieldKind::Vec2: return Assign<Vec2>(f, v, where, ReadVec2);
+        case FieldKind::Vec3: return Assign<Vec3>(f, v, where, ReadVec3);
+        case FieldKind::Color: return Assign<Color>(f, v, where, ReadColor);
+        case FieldKind::Enum:
+            return Assign<int>(f, v, where, [&f](const json& e, const std::string& w) { return ReadEnum(f, e, w); });
+        case FieldKind::Sprite:
+            return Assign<const Sprite*>(f, v, where, [this](const json& e, const std::string& w) -> const Sprite* {
+                if (e.is_null()) return nullptr;
+                const std::string name = ReadString(e, w + " (a sprite name)");
+                std::string why;
+                const Sprite* s = assets_.FindSprite(name, &why);
+                if (!s) Fail(w, "no sprite " + Quoted(name) + " (" + why + ")");
+                return s;
+            });
+        case FieldKind::Audio:
+            return Assign<const AudioClip*>(f, v, where, [this](const json& e, const std::string& w) -> const AudioClip* {
+                if (e.is_null()) return nullptr;
+                const std::string name = ReadString(e, w + " (a sound name)");
+                std::string why;
+                const AudioClip* a = assets_.FindClip(name, &why);
+                if (!a) Fail(w, "no sound " + Quoted(name) + " (" + why + ")");
+                return a;
+            });
+        case FieldKind::Material:
+            return Assign<Material*>(f, v, where, [this](const json& e, const std::string& w) -> Material* {
+                if (e.is_null()) return nullptr;
+                return &assets_.GetMaterial(ReadString(e, w + " (a material name)"));
+            });
+        case FieldKind::Object: {
+            // Records now, objects at build time.
+            auto readRef = [this](const json& e, const std::string& w) {
+                return e.is_null() ? -1 : Resolve(ReadString(e, w + " (an object path)"), w);
+            };
+            const FieldInfo* field = &f;
+            if (!f.list) {
+                const int ref = readRef(v, where);
+                return [field, ref](Component& c, const std::vector<GameObject*>& built) {
+                    *static_cast<GameObject**>(field->address(c)) = ref < 0 ? nullptr : built[static_cast<size_t>(ref)];
+                };
+            }
+            if (!v.is_array()) Fail(where, "expected a list" + Got(v));
+            std::vector<int> refs;
+            for (size_t i = 0; i < v.size(); ++i) refs.push_back(readRef(v[i], where + ": item " + std::to_string(i)));
+            return [field, refs](Component& c, const std::vector<GameObject*>& built) {
+                auto& list = *static_cast<std::vector<GameObject*>*>(field->address(c));
+                list.clear();
+                for (int r : refs) list.push_back(r < 0 ? nullptr : built[static_cast<size_t>(r)]);
+            };
+        }
+    }
+    Fail(where, "has a kind the loader does not know");
+}
+
+// "Tub/Water": the root "Tub", then its child "Water". A single name that is no root's
+// may name any one object of the file.
+int Reader::Resolve(const std::string& path, const std::string& where) const {
+    auto fail = [&](const std::string& why) { Fail(where, "no object at " + Quoted(path) + why); };
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        parts.emplace_back(std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    int at = -1;
+    for (int r : roots_)
+        if (objects_[static_cast<size_t>(r)].name == parts[0]) {
+            at = r;
+            break;
+        }
+    if (at < 0 && parts.size() == 1) {
+        const auto [lo, hi] = byName_.equal_range(parts[0]);
+        const auto count = std::distance(lo, hi);
+        if (count == 1) return lo->second;
+        if (count > 1)
+            Fail(where, Quoted(path) + " names " + std::to_string(count) + " objects; give its path from a root");
+    }
+    if (at < 0) fail("");
+    for (size_t i = 1; i < parts.size(); ++i) {
+        int next = -1;
+        for (int k : objects_[static_cast<size_t>(at)].children)
+            if (objects_[static_cast<size_t>(k)].name == parts[i]) {
+                next = k;
+                break;
+            }
+        if (next < 0) fail(" (" + Quoted(objects_[static_cast<size_t>(at)].name) + " has no child " + Quoted(parts[i]) + ")");
+        at = next;
+    }
+    return at;
+}
+
+void Reader::Build(Runtime& rt) const {
+    std::vector<GameObject*> built(objects_.size(), nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        const ObjectPlan& p = objects_[i];
+        GameObject& o = rt.Create(p.name, p.parent < 0 ? nullptr : built[static_cast<size_t>(p.parent)]);
+        // Roots stay hidden until every field below them is set: nothing wakes half-made.
+        o.SetActive(p.parent < 0 ? false : p.active);
+        o.SetTag(p.tag);
+        o.SetLocalPosition(p.position);
+        o.SetLocalEulerAngles(p.rotation);
+        o.SetLocalScale(p.scale);
+        built[i] = &o;
+    }
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        for (const ComponentPlan& plan : objects_[i].plans) {
+            Component& c = built[i]->Add(*plan.cls);
+            c.SetEnabled(plan.enabled);
+            for (const Setter& set : plan.sets) set(c, built);
+        }
+    }
+    for (int r : roots_) built[static_cast<size_t>(r)]->SetActive(objects_[static_cast<size_t>(r)].active);
+}
+
+// nlohmann's message without its own prefix and position: "syntax error while parsing ...".
+std::string ParseReason(const json::parse_error& e) {
+    const std::string what = e.what();
+    const size_t column = what.find("column ");
+    const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, const std::string& path) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // e.byte counts from 1 and points at the character that broke the parse.
+        const size_t end = std::min(text.size(), e.byte > 0 ? static_cast<size_t>(e.byte - 1) : 0);
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return path + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+               ParseReason(e);
+    }
+    Reader reader(rt.AssetLibrary(), path);
+    try {
+        reader.Read(doc);
+    } catch (const Bad& bad) {
+        return bad.line;
+    } catch (const std::exception& e) {
+        return path + ": " + e.what();
+    }
+    reader.Build(rt);
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot be read";
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    return LoadSceneText(rt, text, path);
+}
+
+}  // namespace pawlour

@@ -1,0 +1,38 @@
+// Scene files: data/scenes/NAME.json turned into scene objects.
+//
+// What it must do: build every object of the file with its name, tag, active flag,
+// transform, children and components, each component's configured fields set from the
+// file by the component registry; references to other objects by path; sprites and clips
+// by asset name. A bad file must end in one line that names the file, the object and the
+// field, like
+//     data/scenes/1bathing.json: object "Toy1": component "dg": unknown field "myPoss"
+// and must leave the running scene untouched: nothing is built from a file with an error.
+//
+// How, in two passes over the parsed document:
+//   1. read: the object tree (names, tags, flags, transforms) into plain records; then
+//      every component entry against the registry, each value checked against its field's
+//      kind and turned into a setter; assets are looked up, object paths are resolved to
+//      records (possible now that the whole tree is known). Any error stops here.
+//   2. build: the objects are created with their roots inactive, components are added and
+//      their fields set, object references are pointed at the new objects; then the roots
+//      take their own active flags, so every component wakes with all its fields in place.
+// The file format is described in README.md, "Scene files".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pawlour {
+
+class Runtime;
+
+/// Reads the scene file `path` and builds its objects into `rt` (roots after the roots
+/// already there), taking assets from rt.AssetLibrary(). Returns the first error as one
+/// line starting with `path`, or nothing; on an error `rt` is left as it was.
+[[nodiscard]] std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path);
+
+/// The same for the text of a scene file; `path` names it in error lines.
+[[nodiscard]] std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, const std::string& path);
+
+}  // namespace pawlour
