@@ -202,6 +202,7 @@ public:
 private:
     friend class Runtime;
     friend class Component;
+    friend class TweenEngine;
     Component& StandIn(const ComponentClass& c);
     void MarkTransformDirty();
     void RefreshActive(bool parentActive);
@@ -223,6 +224,12 @@ private:
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};       ///< cached local-to-world
     mutable bool worldDirty_ = true;
+    /// The tween engine's index of this object's tweens: where its move, rotate and scale
+    /// curve tweens sit in the engine (-1: none) and how many simple tweens it has.
+    struct TweenSlots {
+        int curve[3] = {-1, -1, -1};
+        int simple = 0;
+    } tweenSlots_;
 };
 
 }  // namespace pawlour

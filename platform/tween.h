@@ -1,15 +1,40 @@
 // Tweens: motion of scene objects over time.
 //
-// Two families.
+// What it must do. Two families of tweens.
 // Curve tweens move, rotate or scale an object to given values (or from them back to its
 // own values), naming the coordinates they set, in world or local space, over a duration or
 // at a speed, after a delay, on a Penner easing curve, once, in a loop or ping-pong, with an
-// optional completion operation invoked by name. One curve tween of each kind (move, rotate,
-// scale) runs on an object at a time: a new one replaces the running one, unless both
-// requests are identical, in which case the new one is dropped. Curve tweens of an object
-// can be paused, resumed, stopped and removed together.
+// optional completion operation invoked by name at the end of every leg. One curve tween of
+// each kind (move, rotate, scale) runs on an object at a time: a new one replaces the
+// running one, unless both requests are identical, in which case the new one is dropped.
+// Curve tweens of an object can be paused, resumed, stopped and removed together.
 // Simple tweens (jump, local move, fade, punch) run beside them, untouched by those four
-// operations; they use easeOutQuad, never loop and never call back.
+// operations; jumps, local moves and fades use easeOutQuad; none loops or calls back.
+//
+// Rules worth knowing.
+// - A "to" tween reads its start values when it begins: at the request when it has no
+//   delay, else when the delay is over. A "from" tween sets the object to the request's
+//   values at the request and animates back to the values the object had then.
+// - Only the named coordinates are written; the others keep whatever values they have.
+// - Rotate-to takes the shorter way per named axis: the start is read in [0, 360) and an
+//   end more than 180° away from it is moved by one full turn toward it.
+// - With a speed, a leg lasts |end - start| / speed, the values taken as 3-vectors; a
+//   speed of 0 or below never ends a leg (the object holds its start).
+// - A leg always ends on its exact end values. A looping tween ends at most one leg per
+//   frame, so even legs of no length cannot hang a frame.
+// - Tweens of an object that is inactive in the hierarchy hold still: their time (delay
+//   included) does not run and they write nothing; they go on where they stood when the
+//   object is shown again. Tweens of a removed object end with it, and all end when the
+//   scene unloads.
+//
+// Data. Tweens are plain structs in two arrays in request order (curve, simple), advanced
+// in one loop each per frame. Each object keeps the index of its curve tween of each kind
+// and a count of its simple tweens, so every per-object operation is a lookup, not a search.
+// Ended tweens are only flagged; the arrays are compacted after the frame's loop, in place.
+// Nothing is allocated per frame; requests append and may grow the arrays.
+// Completion operations are invoked from inside the loop and may request, stop or remove
+// tweens: additions join in the next frame, and entries are reached by index, never by a
+// reference held across a call.
 //
 //     Tween::RotateTo(bottle, {.z = 82.f, .time = 1.f, .ease = Ease::linear});
 //     Tween::MoveTo(button, {.x = 5.52f, .y = 2.81f, .time = 1.f, .ease = Ease::easeOutBounce,
@@ -18,11 +43,15 @@
 //     Tween::Fade(*splash.Get<SpriteDisplay>(), 1.f, 3.f);
 //
 // Tweens are advanced by the runtime once per frame (after the sequences) with the scaled
-// frame time; they end with their object.
+// frame time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -50,24 +79,31 @@ enum class Ease : int {
 /// The names of Ease's values, in order (for scene data).
 [[nodiscard]] const std::vector<std::string>& EaseNames();
 
-/// Eases `t` in [0, 1] from 0 to 1 along `ease`.
+/// The easing named `name` (as EaseNames spells it), or nothing.
+[[nodiscard]] std::optional<Ease> EaseByName(std::string_view name);
+
+/// Eases `t` in [0, 1] along `ease`: exactly 0 at t = 0 and exactly 1 at t = 1; Back,
+/// Elastic and spring pass outside [0, 1] on the way. `t` outside [0, 1] is clamped.
 [[nodiscard]] float Evaluate(Ease ease, float t);
 
 /// How a curve tween repeats: not at all, restarting from its start values, or back and forth.
 enum class LoopType : int { none, loop, pingPong };
 
+/// The names of LoopType's values, in order (for scene data): "none", "loop", "pingPong".
+[[nodiscard]] const std::vector<std::string>& LoopTypeNames();
+
 /// A curve tween request. Unset coordinates keep their values.
 struct TweenSpec {
-    std::optional<float> x;       ///< target x (or angle about x, or x scale)
-    std::optional<float> y;       ///< target y
-    std::optional<float> z;       ///< target z
+    std::optional<float> x{};     ///< target x (or angle about x, or x scale)
+    std::optional<float> y{};     ///< target y
+    std::optional<float> z{};     ///< target z
     bool local = false;           ///< local space instead of world space
     float time = 1.f;             ///< seconds per leg (unless speed is set)
-    std::optional<float> speed;   ///< units per second: a leg lasts |end - start| / speed
+    std::optional<float> speed{}; ///< units per second: a leg lasts |end - start| / speed
     float delay = 0.f;            ///< seconds before it begins
     Ease ease = Ease::easeOutQuad;  ///< the curve; the service's default is easeOutQuad
     LoopType loop = LoopType::none;
-    std::string onComplete;       ///< operation invoked at the end of every leg; "" means none
+    std::string onComplete{};     ///< operation invoked at the end of every leg; "" means none
     GameObject* onCompleteTarget = nullptr;  ///< where it is invoked; nullptr: the tweened object
 
     bool operator==(const TweenSpec&) const = default;
@@ -115,12 +151,96 @@ void PunchRotation(GameObject& o, Vec3 punch, float duration, int vibrato, float
 
 class TweenEngine {
 public:
-    /// Advances every running tween by `dt` scaled seconds.
+    TweenEngine() = default;
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
+
+    /// Advances every running tween by `dt` scaled seconds, writes the objects and invokes
+    /// the completions of the legs that ended.
     void Advance(float dt);
     /// Ends every tween of `object` (it is being removed).
     void RemoveObject(const GameObject& object);
     /// Ends every tween (the scene unloads).
     void Clear();
+
+    /// Running curve tweens of every object (paused ones included).
+    [[nodiscard]] int CurveCount() const;
+    /// Running simple tweens of every object.
+    [[nodiscard]] int SimpleCount() const;
+    /// Memory the engine holds for its tweens, the per-object index included.
+    [[nodiscard]] size_t BytesHeld() const;
+
+    // The requests behind the Tween:: functions.
+    enum class Kind : uint8_t { Move, Rotate, Scale };
+    void Curve(GameObject& o, Kind kind, bool from, const TweenSpec& spec);
+    void Pause(GameObject& o, bool paused);
+    void StopCurves(GameObject& o);
+    [[nodiscard]] int CurveCount(const GameObject& o) const;
+    void Jump(GameObject& o, Vec3 end, float power, int jumps, float duration, bool local, bool snapping);
+    void LocalMove(GameObject& o, Vec3 end, float duration);
+    void Fade(SpriteDisplay& s, float alpha, float duration);
+    void PunchRotation(GameObject& o, Vec3 punch, float duration, int vibrato, float elasticity);
+
+private:
+    /// One curve tween: the request (for the identical-request test) and the running state.
+    struct CurveTween {
+        GameObject* object;        ///< what it moves
+        GameObject* target;        ///< where the completion runs
+        double legStart;           ///< engine time at which the current leg (or the delay) began
+        Vec3 requested;            ///< the request's values (unnamed ones 0)
+        Vec3 start;                ///< values at the start of the first leg
+        Vec3 end;                  ///< values at its end
+        float legTime;             ///< seconds per leg, known once it began
+        float timeOrSpeed;         ///< the request's time, or its speed when bySpeed
+        float delay;               ///< the request's delay
+        int16_t onComplete;        ///< index into names_, -1 for none
+        Kind kind;
+        uint8_t named;             ///< bit i set: coordinate i is named
+        uint8_t ease;              ///< an Ease
+        uint8_t loop;              ///< a LoopType
+        bool local : 1;            ///< local space
+        bool from : 1;             ///< mode from
+        bool bySpeed : 1;          ///< timeOrSpeed is a speed
+        bool began : 1;            ///< the delay is over and the legs run
+        bool backward : 1;         ///< a ping-pong leg from end to start
+        bool paused : 1;
+        bool dead : 1;             ///< ended; dropped at the next compaction
+    };
+    /// One simple tween.
+    struct SimpleTween {
+        enum class Kind : uint8_t { Jump, LocalMove, Fade, Punch };
+        GameObject* object;        ///< what it moves (for a fade, the sprite's object)
+        SpriteDisplay* sprite;     ///< for a fade
+        double startTime;          ///< engine time at which it began
+        Vec3 from;                 ///< start values (fade: alpha in x; punch: the base angles)
+        Vec3 to;                   ///< end values (fade: alpha in x; punch: the punch)
+        float duration;
+        float power;               ///< jump: height; punch: elasticity
+        int32_t count;             ///< jump: number of jumps; punch: vibrato
+        Kind kind;
+        bool local : 1;            ///< jump in local space
+        bool snapping : 1;         ///< jump to whole units
+        bool dead : 1;
+    };
+
+    void StepCurve(size_t i, float dt);
+    void Begin(CurveTween& c);
+    void EndLeg(size_t i);
+    void Apply(const CurveTween& c, float eased);
+    void StepSimple(SimpleTween& s, float dt);
+    void AddSimple(const SimpleTween& s);
+    [[nodiscard]] bool Identical(const CurveTween& a, const CurveTween& b) const;
+    [[nodiscard]] int16_t Intern(const std::string& op);
+    void Compact();
+
+    std::vector<CurveTween> curves_;    ///< in request order
+    std::vector<SimpleTween> simples_;  ///< in request order
+    std::deque<std::string> names_;     ///< completion operation names, interned; a deque so
+                                        ///< that a name being invoked stays put while a
+                                        ///< completion interns new ones
+    double now_ = 0.0;                  ///< scaled seconds advanced so far
+    bool advancing_ = false;            ///< inside Advance: compaction waits for its end
+    bool anyDead_ = false;              ///< something ended since the last compaction
 };
 
 }  // namespace pawlour
