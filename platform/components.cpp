@@ -66,7 +66,9 @@ AudioSource::~AudioSource() {
     if (g_audioOutput) g_audioOutput->Stop(*this);
 }
 
-void AudioSource::Awake() {
+// Play on load means each time the source becomes active and enabled: a disabled source
+// stays silent, and a hidden object that is shown again plays again.
+void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
@@ -117,9 +119,11 @@ PAWLOUR_REGISTER(ParticleSystem, c) {
     c.Op("Stop", &ParticleSystem::Stop);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
+
+void ParticleSystem::OnDisable() { Stop(); }
 
 void ParticleSystem::Play() {
     playing_ = true;
@@ -161,19 +165,36 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    if (current_ >= 0 || states.empty()) return;
-    auto it = std::find_if(states.begin(), states.end(), [&](const State& s) { return s.name == defaultState; });
-    current_ = it == states.end() ? 0 : static_cast<int>(it - states.begin());
-    time_ = 0.f;
+    if (current_ < 0) StartDefaultState();
 }
 
+void Animator::StartDefaultState() {
+    current_ = -1;
+    time_ = 0.f;
+    if (states.empty()) return;
+    auto it = std::find_if(states.begin(), states.end(), [&](const State& s) { return s.name == defaultState; });
+    current_ = it == states.end() ? 0 : static_cast<int>(it - states.begin());
+}
+
+bool Animator::Animates(Property p) const {
+    for (const State& s : states)
+        for (const Track& t : s.tracks)
+            if (t.property == p && !t.keys.empty()) return true;
+    return false;
+}
+
+// Only what the animator drives goes back: a tween may have moved an object whose
+// animation only scales it.
 void Animator::Rebind() {
     GameObject& o = Object();
-    o.SetLocalPosition(default_.position);
-    o.SetLocalEulerAngles(default_.rotation);
-    o.SetLocalScale(default_.scale);
-    if (auto* s = o.Get<SpriteDisplay>()) s->color = default_.color;
-    time_ = 0.f;
+    if (Animates(Property::Position)) o.SetLocalPosition(default_.position);
+    if (Animates(Property::Rotation)) o.SetLocalEulerAngles(default_.rotation);
+    if (Animates(Property::Scale)) o.SetLocalScale(default_.scale);
+    if (auto* s = o.Get<SpriteDisplay>()) {
+        if (Animates(Property::ColorRGB)) s->color = {default_.color.r, default_.color.g, default_.color.b, s->color.a};
+        if (Animates(Property::Alpha)) s->color.a = default_.color.a;
+    }
+    StartDefaultState();
 }
 
 void Animator::Play(const std::string& state) {

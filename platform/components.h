@@ -85,7 +85,7 @@ class AudioSource : public Component {
 public:
     const AudioClip* clip = nullptr;  ///< what it plays
     bool loop = false;                ///< starts again at the end
-    bool playOnAwake = false;         ///< plays when first loaded
+    bool playOnAwake = false;         ///< plays each time it becomes active and enabled
     float volume = 1.f;               ///< 0 to 1
 
     /// Plays the clip from its beginning (restarting it when it plays).
@@ -103,7 +103,7 @@ public:
     [[nodiscard]] static AudioOutput* Output();
 
     ~AudioSource() override;
-    void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -132,7 +132,7 @@ public:
     Color startColor;                 ///< colour at birth
     Color endColor{1.f, 1.f, 1.f, 0.f};  ///< colour at death
     Vec2 shapeSize{0.f, 0.f};         ///< emission box around the object, world units
-    bool playOnAwake = false;         ///< starts when first loaded
+    bool playOnAwake = false;         ///< starts each time its object is shown
     int sortingOrder = 0;             ///< sorting order of its renderer
 
     /// Starts emitting.
@@ -146,7 +146,8 @@ public:
     /// Game time of the last Stop (negative when none since the last Play).
     [[nodiscard]] double StoppedAt() const { return stoppedAt_; }
 
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;  ///< hiding the object stops the emission
 
 private:
     bool playing_ = false;
@@ -178,7 +179,9 @@ public:
     std::vector<State> states;   ///< the first one plays by default
     std::string defaultState;    ///< played on enable when set, else the first
 
-    /// Puts the object back into the pose it had when the animator first woke.
+    /// Puts every property that some state animates back to the value it had when the
+    /// animator first woke (properties no state animates keep theirs), and restarts the
+    /// default state from its beginning.
     void Rebind();
     /// Plays `state` from its beginning.
     void Play(const std::string& state);
@@ -193,6 +196,8 @@ public:
 
 private:
     void Apply();
+    void StartDefaultState();
+    [[nodiscard]] bool Animates(Property p) const;
     struct Pose {
         Vec3 position{0.f}, rotation{0.f}, scale{1.f};
         Color color;
