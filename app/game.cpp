@@ -1,66 +1,185 @@
 #include "app/game.h"
 
-#include <cstdio>
-#include <fstream>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/audio.h"
+#include "app/window.h"
+#include "platform/input.h"
 #include "platform/log.h"
-#include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
 
 namespace pawlour {
 namespace {
 
-void InstallLogSink(const Runtime& rt, bool withTimes) {
-    Log::SetSink([&rt, withTimes](LogLevel, std::string_view line) {
+LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
+    return [&rt, withTimes, &out](LogLevel, std::string_view line) {
         if (withTimes) {
             std::ostringstream t;
             t << std::fixed << std::setprecision(3) << rt.Time().time << ' ';
-            std::cout << t.str();
+            out << t.str();
         }
-        std::cout << line << '\n';
-    });
+        out << line << '\n';
+    };
+}
+
+// The time of the frame that the next Frame call runs: events pushed now belong to it.
+double NextFrameTime(const Runtime& rt) { return rt.Time().realtime + Runtime::kFrameTime; }
+
+}  // namespace
+
+GameSession::GameSession(const Options& options) : options_(options), shots_(options.screenshots) {}
+
+GameSession::~GameSession() {
+    Log::SetSink(previousSink_);
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ostream& log, std::string& error) {
+    std::unique_ptr<GameSession> s(new GameSession(options));
+    Runtime& rt = s->rt_;
+    if (options.seed) rt.Rng().Seed(*options.seed);
+    // Before the first scene: the splash scene may wipe the store.
+    rt.UseSettings(SettingsStore::OpenFile(options.settingsFile.empty() ? DefaultSettingsPath()
+                                                                         : options.settingsFile));
+    if (!SetUpScenes(rt, options.dataDir, error)) return nullptr;
+    const auto& build = rt.SceneList().Build();
+    const std::string first = options.scene.empty() ? build.front() : options.scene;
+    if (std::find(build.begin(), build.end(), first) == build.end()) {
+        error = "unknown scene \"" + first + "\" (the build has:";
+        for (auto& n : build) error += " " + n;
+        error += ")";
+        return nullptr;
+    }
+    std::string replay = options.replayFile;
+    if (options.autoplay) replay = options.dataDir + "/demo/" + first + ".replay";
+    if (!replay.empty()) {
+        auto events = LoadReplay(replay, error);
+        if (!events) return nullptr;
+        s->feed_ = ReplayFeed(std::move(*events));
+    }
+    if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, error)) return nullptr;
+    s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
+    rt.SceneList().Load(first);
+    return s;
+}
+
+void GameSession::Push(const InputEvent& e) {
+    recorder_.Write({NextFrameTime(rt_), e});
+    rt_.InputQueue().Push(e);
+}
+
+bool GameSession::RunFrame(std::string& error) {
+    for (const TimedEvent& e : feed_.TakeDue(NextFrameTime(rt_))) Push(e.event);
+    rt_.Frame(Runtime::kFrameTime);
+    if (rt_.SceneList().LastError()) {
+        error = *rt_.SceneList().LastError();
+        return false;
+    }
+    return shots_.TakeDue(rt_, rt_.Time().realtime, error);
+}
+
+bool GameSession::Finished() const {
+    if (!options_.seconds) return false;
+    return rt_.Time().realtime + 1e-9 >= *options_.seconds && !shots_.Pending();
+}
+
+bool DisplayAvailable(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
+namespace {
+
+int Fail(const std::string& error) {
+    std::cerr << "pawlour: " << error << '\n';
+    return 2;
+}
+
+int RunHeadless(GameSession& session) {
+    std::string error;
+    while (!session.Finished())
+        if (!session.RunFrame(error)) return Fail(error);
+    return 0;
+}
+
+// Real time decides how many fixed frames are owed; a few at most per drawn frame.
+int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
+    constexpr int kMostFramesPerDraw = 4;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = Runtime::kFrameTime;  // the first frame runs at once
+    std::string error;
+    Runtime& rt = session.Rt();
+    while (!session.Finished()) {
+        if (!window.HandleEvents(rt, [&](const InputEvent& e) { session.Push(e); })) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed += static_cast<double>(now - last) / frequency;
+        last = now;
+        int frames = 0;
+        while (owed >= Runtime::kFrameTime && frames < kMostFramesPerDraw && !session.Finished()) {
+            if (!session.RunFrame(error)) return Fail(error);
+            owed -= Runtime::kFrameTime;
+            ++frames;
+        }
+        owed = std::min(owed, static_cast<double>(Runtime::kFrameTime));
+        if (audio) audio->Update();
+        window.Present(rt);
+        // Without vsync (the software renderer) wait out the rest of the frame.
+        if (window.SoftwareRenderer() && owed < Runtime::kFrameTime)
+            SDL_Delay(static_cast<Uint32>((Runtime::kFrameTime - owed) * 1000.0));
+    }
+    return 0;
 }
 
 }  // namespace
 
 int RunGame(const Options& options) {
-    Runtime rt;
-    if (options.seed) rt.Rng().Seed(*options.seed);
-    // Before the first scene: the splash scene may wipe the store.
-    rt.UseSettings(SettingsStore::OpenFile(options.settingsFile.empty() ? DefaultSettingsPath()
-                                                                         : options.settingsFile));
     std::string error;
-    if (!SetUpScenes(rt, options.dataDir, error)) {
-        std::cerr << "pawlour: " << error << '\n';
-        return 2;
+    auto session = GameSession::Start(options, std::cout, error);
+    if (!session) return Fail(error);
+    int code = 0;
+    std::string why;
+    bool windowed = !options.headless && DisplayAvailable(why);
+    if (windowed && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display (") + SDL_GetError() + ")";
+        windowed = false;
     }
-    const auto& build = rt.SceneList().Build();
-    const std::string first = options.scene.empty() ? build.front() : options.scene;
-    if (std::find(build.begin(), build.end(), first) == build.end()) {
-        std::cerr << "pawlour: unknown scene \"" << first << "\" (the build has:";
-        for (auto& n : build) std::cerr << ' ' << n;
-        std::cerr << ")\n";
-        return 2;
-    }
-    InstallLogSink(rt, options.logTimes);
-    rt.SceneList().Load(first);
-    const double limit = options.seconds.value_or(-1.0);
-    while (limit < 0.0 || rt.Time().time + 1e-9 < limit) {
-        rt.Frame(Runtime::kFrameTime);
-        if (rt.SceneList().LastError()) {
-            Log::SetSink({});
-            std::cerr << "pawlour: " << *rt.SceneList().LastError() << '\n';
-            return 2;
+    if (windowed) {
+        auto window = Window::Open(why);
+        if (window) {
+            std::string noSound;
+            auto audio = MixerOutput::Open(noSound);
+            if (!audio) std::cerr << "pawlour: " << noSound << "; playing without sound\n";
+            code = RunWindowed(*session, *window, audio.get());
+            session.reset();  // the runtime's sources go before the sound device
+            audio.reset();
+        } else {
+            windowed = false;
         }
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (windowed) return code;
     }
-    Log::SetSink({});
+    if (!options.headless) std::cerr << "pawlour: " << why << "; running headless\n";
+    code = RunHeadless(*session);
+    session.reset();
     std::cout.flush();
-    return 0;
+    return code;
 }
 
 }  // namespace pawlour

@@ -1,11 +1,69 @@
-// Runs the game as the command line asks.
+// Runs the game as the command line asks: headless or in a window.
+//
+// A session holds one game: the runtime with its scenes and settings, the replay it plays,
+// the recorder that writes what it receives, and the screenshots it was asked for. Headless,
+// it runs fixed 1/60 s frames as fast as the CPU allows and draws nothing unless a
+// screenshot is due. In a window the same frames are paced by real time (app/window.h).
+// Both end after --seconds of game time (on the unscaled clock, so a paused game still ends)
+// once every screenshot is taken.
+//
+// Without --headless the game wants a window; on a machine with no display it says so in
+// one line and runs headless instead.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
+#include <string>
+
 #include "app/options.h"
+#include "app/replay.h"
+#include "app/screenshot.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
 
 namespace pawlour {
 
-/// Runs the game; returns the process exit code (0 normal end, 2 bad data or scene name).
+class GameSession {
+public:
+    /// Sets up a game as `options` say and asks for its first scene; log lines go to `log`
+    /// while the session lives. Returns nullptr with a one-line `error` on bad options or
+    /// data (unknown scene, unreadable replay, unwritable record file).
+    [[nodiscard]] static std::unique_ptr<GameSession> Start(const Options& options, std::ostream& log,
+                                                            std::string& error);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Records `e` (when recording) with the time of the frame that will take it, and
+    /// queues it for that frame.
+    void Push(const InputEvent& e);
+    /// Runs one frame of 1/60 s: the replay's events that are due, the frame itself, then
+    /// the screenshots that are due. Returns false with a one-line `error` when the scene
+    /// data is bad or a screenshot cannot be written.
+    bool RunFrame(std::string& error);
+    /// True once --seconds have passed and every screenshot is taken (never without
+    /// --seconds).
+    [[nodiscard]] bool Finished() const;
+
+    [[nodiscard]] Runtime& Rt() { return rt_; }
+    [[nodiscard]] const Options& GetOptions() const { return options_; }
+
+private:
+    explicit GameSession(const Options& options);
+
+    Options options_;
+    Runtime rt_;
+    ReplayFeed feed_;
+    Recorder recorder_;
+    ScreenshotPlan shots_;
+    LogSink previousSink_;
+};
+
+/// Runs the game; returns the process exit code (0 normal end, 2 bad options or data).
 int RunGame(const Options& options);
+
+/// True when a window can be tried here: on desktop Linux, a display or an SDL video driver
+/// is named in the environment. Otherwise `why` says what is missing.
+[[nodiscard]] bool DisplayAvailable(std::string& why);
 
 }  // namespace pawlour

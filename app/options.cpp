@@ -2,8 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 
 namespace pawlour {
+namespace {
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
+}
+
+}  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
@@ -16,8 +26,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--log-times", o.logTimes, "put the game time before each log line");
     app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
     app.add_option("--settings", o.settingsFile, "the settings database file");
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
+    app.add_option("--screenshot", shotFiles, "write a PNG of the frame at the time of the matching --at (repeatable)")
+        ->allow_extra_args(false);
+    app.add_option("--at", shotTimes, "game time S in seconds of the matching --screenshot")
+        ->allow_extra_args(false)
+        ->check(CLI::NonNegativeNumber);
+    auto* replay = app.add_option("--replay", o.replayFile, "play the pointer and key events of a replay file");
+    auto* autoplay = app.add_flag("--autoplay", o.autoplay, "play the demo replay of the starting scene");
+    replay->excludes(autoplay);
+    app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     try {
         app.parse(argc, argv);
+        if (shotFiles.size() != shotTimes.size())
+            throw CLI::ValidationError("--screenshot and --at", "come in pairs: one --at S for each --screenshot FILE");
+        for (size_t i = 0; i < shotFiles.size(); ++i) {
+            if (o.seconds && shotTimes[i] > *o.seconds + 1e-9)
+                throw CLI::ValidationError("--at", "a screenshot at " + Seconds(shotTimes[i]) +
+                                                       " comes after the end of the run at --seconds " +
+                                                       Seconds(*o.seconds));
+            o.screenshots.push_back({shotFiles[i], shotTimes[i]});
+        }
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         exitCode = 0;

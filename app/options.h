@@ -8,6 +8,12 @@
 
 namespace pawlour {
 
+/// One screenshot to take: --screenshot FILE --at S.
+struct Screenshot {
+    std::string file;  ///< the PNG to write
+    double at = 0.0;   ///< seconds of game time; the first frame at or after it is shot
+};
+
 struct Options {
     std::string scene;               ///< --scene: start here instead of build position 0
     bool headless = false;           ///< --headless: no window, fixed 1/60 s frames
@@ -16,6 +22,10 @@ struct Options {
     bool logTimes = false;           ///< --log-times: game time before each log line
     std::string dataDir;             ///< --data: the data folder
     std::string settingsFile;        ///< --settings: the settings database
+    std::vector<Screenshot> screenshots;  ///< --screenshot FILE --at S, in the order given
+    std::string recordFile;          ///< --record: write the input the game receives here
+    std::string replayFile;          ///< --replay: play the input of this replay file
+    bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

@@ -111,13 +111,10 @@ std::string FormatEvent(const TimedEvent& e) {
            ShortestFloat(e.event.world.y);
 }
 
-int ReplayFeed::PushDue(Input& input, double frameTime) {
-    int pushed = 0;
-    while (next_ < events_.size() && events_[next_].time <= frameTime + kTimeSlack) {
-        input.Push(events_[next_++].event);
-        ++pushed;
-    }
-    return pushed;
+std::span<const TimedEvent> ReplayFeed::TakeDue(double frameTime) {
+    const size_t first = next_;
+    while (next_ < events_.size() && events_[next_].time <= frameTime + kTimeSlack) ++next_;
+    return std::span<const TimedEvent>(events_).subspan(first, next_ - first);
 }
 
 Recorder::~Recorder() {

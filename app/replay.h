@@ -19,14 +19,13 @@
 #include <cstdio>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/input.h"
 
 namespace pawlour {
-
-class Input;
 
 /// One event of a replay and when it happens.
 struct TimedEvent {
@@ -51,18 +50,18 @@ public:
     ReplayFeed() = default;
     explicit ReplayFeed(std::vector<TimedEvent> events) : events_(std::move(events)) {}
 
-    /// Pushes into `input` every event not yet pushed whose time is at or before
-    /// `frameTime` (the time of the frame about to run; times are written in whole
-    /// milliseconds, so up to 1 ms later still counts), in file order; returns how many.
-    int PushDue(Input& input, double frameTime);
-    /// True when every event was pushed.
+    /// The events not yet taken whose time is at or before `frameTime` (the time of the
+    /// frame about to run; times are written in whole milliseconds, so up to 1 ms later
+    /// still counts), in file order. They count as taken.
+    [[nodiscard]] std::span<const TimedEvent> TakeDue(double frameTime);
+    /// True when every event was taken.
     [[nodiscard]] bool Done() const { return next_ >= events_.size(); }
     /// The time of the last event, or 0 for an empty replay.
     [[nodiscard]] double EndTime() const { return events_.empty() ? 0.0 : events_.back().time; }
 
 private:
     std::vector<TimedEvent> events_;
-    size_t next_ = 0;  ///< first event not yet pushed
+    size_t next_ = 0;  ///< first event not yet taken
 };
 
 /// Writes the events a game receives, in the replay format, as they come.

@@ -1,0 +1,129 @@
+#include "app/window.h"
+
+#include <algorithm>
+
+#include "app/painter.h"
+#include "platform/runtime.h"
+
+namespace pawlour {
+
+// ---- Pointer -----------------------------------------------------------------------------
+
+std::optional<InputEvent> PointerTranslator::Pointer(InputEvent::Kind kind, Vec2 pixel, Vec2 windowSize,
+                                                     const CameraView& view) {
+    const ScreenMap map(view, windowSize.x, windowSize.y);
+    const PixelRect& pic = map.Picture();
+    if (kind == InputEvent::Kind::Down && !pic.Contains(pixel)) return std::nullopt;
+    pixel.x = std::clamp(pixel.x, pic.x, pic.x + pic.w);
+    pixel.y = std::clamp(pixel.y, pic.y, pic.y + pic.h);
+    return InputEvent{kind, map.ToWorld(pixel)};
+}
+
+std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, Vec2 windowSize, const CameraView& view) {
+    using Kind = InputEvent::Kind;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || Held()) return std::nullopt;
+            if (auto ev = Pointer(Kind::Down, {float(e.button.x), float(e.button.y)}, windowSize, view)) {
+                mouseHeld_ = true;
+                return ev;
+            }
+            return std::nullopt;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return std::nullopt;
+            return Pointer(Kind::Move, {float(e.motion.x), float(e.motion.y)}, windowSize, view);
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) return std::nullopt;
+            mouseHeld_ = false;
+            return Pointer(Kind::Up, {float(e.button.x), float(e.button.y)}, windowSize, view);
+        case SDL_FINGERDOWN:
+            if (Held()) return std::nullopt;  // one pointer: later fingers are ignored
+            if (auto ev = Pointer(Kind::Down, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize, view)) {
+                fingerHeld_ = true;
+                finger_ = e.tfinger.fingerId;
+                return ev;
+            }
+            return std::nullopt;
+        case SDL_FINGERMOTION:
+            if (!fingerHeld_ || e.tfinger.fingerId != finger_) return std::nullopt;
+            return Pointer(Kind::Move, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize, view);
+        case SDL_FINGERUP:
+            if (!fingerHeld_ || e.tfinger.fingerId != finger_) return std::nullopt;
+            fingerHeld_ = false;
+            return Pointer(Kind::Up, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize, view);
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return std::nullopt;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                return InputEvent{Kind::Back, {0.f, 0.f}};
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// ---- Window ------------------------------------------------------------------------------
+
+std::unique_ptr<Window> Window::Open(std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    // Scaled sprites and particles look smooth rather than blocky where the renderer can.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    w->window_ = SDL_CreateWindow("Pawlour", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->renderer_, &info);
+    w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    w->painter_ = std::make_unique<Painter>(w->renderer_);
+    return w;
+}
+
+Window::~Window() {
+    painter_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::HandleEvents(const Runtime& rt, const std::function<void(const InputEvent&)>& push) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            continue;
+        }
+        // Pointer positions come in window points, which is also what the window size is in.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (auto ev = pointer_.Translate(e, {float(w), float(h)}, CameraView::Of(rt))) push(*ev);
+    }
+    return open;
+}
+
+void Window::Present(Runtime& rt) {
+    const Input& input = rt.InputQueue();
+    const int wanted = input.cursorVisible ? SDL_ENABLE : SDL_DISABLE;
+    if (wanted != cursorShown_) {
+        SDL_ShowCursor(wanted);
+        cursorShown_ = wanted;
+    }
+    // Drawing uses output pixels, which on a high-density screen are more than window points.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    painter_->Draw(rt, w, h);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace pawlour
