@@ -29,8 +29,28 @@ bool SamePiece(const GameObject& a, const GameObject& b) {
 }
 }  // namespace
 
-struct Physics::World {
-    b2World world{b2Vec2(0.f, 0.f)};
+// Two Box2D worlds. The trigger world holds the colliders' sensor bodies; it is stepped with
+// a duration of 0, which runs Box2D's broadphase and overlap tests but not its solver:
+// sensors are placed by hand and have nothing to integrate, and skipping the solver saves it
+// the per-body island work for every moved collider. The motion world holds the rigid
+// bodies and is stepped with the real duration. The listener hands the trigger world's
+// begin and end reports to the physics world; both fixtures point at their records.
+struct Physics::World : b2ContactListener {
+    explicit World(Physics& owner) : physics(owner) {
+        triggers.SetContactListener(this);
+        triggers.SetAutoClearForces(false);  // nothing ever pushes a sensor
+        // A lone spinning body never tunnels: no time-of-impact pass is needed.
+        motion.SetContinuousPhysics(false);
+    }
+    static ColliderRecord& RecordOf(b2Fixture* f) {
+        return *reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
+    }
+    void BeginContact(b2Contact* c) override { physics.Began(RecordOf(c->GetFixtureA()), RecordOf(c->GetFixtureB())); }
+    void EndContact(b2Contact* c) override { physics.Ended(RecordOf(c->GetFixtureA()), RecordOf(c->GetFixtureB())); }
+
+    Physics& physics;
+    b2World triggers{b2Vec2(0.f, 0.f)};
+    b2World motion{b2Vec2(0.f, 0.f)};
 };
 
 struct Physics::ColliderRecord {
@@ -42,6 +62,8 @@ struct Physics::ColliderRecord {
     Vec2 centre{0.f, 0.f};            ///< placement at the last step
     float angle = 0.f;                ///< radians
     Vec2 half{-1.f, -1.f};            ///< half extents in world units; negative: no shape yet
+    bool awake = false;               ///< as last told to Box2D
+    Placement seen{};                 ///< the inputs of the last placement
 };
 
 struct Physics::BodyRecord {
@@ -52,7 +74,7 @@ struct Physics::BodyRecord {
     float inertia = 0.f;
 };
 
-Physics::Physics() : world_(std::make_unique<World>()) {}
+Physics::Physics() : world_(std::make_unique<World>(*this)) {}
 
 Physics::~Physics() = default;
 
@@ -61,11 +83,13 @@ void Physics::Clear() {
     bodies_.clear();
     colliderOf_.clear();
     bodyOf_.clear();
-    touching_.clear();
-    before_.clear();
     anyDead_ = false;
-    // A fresh world frees every body, fixture and contact at once.
-    world_ = std::make_unique<World>();
+    // A fresh world frees every body, fixture and contact at once; the old one's last end
+    // reports are dropped with the lists below.
+    world_ = std::make_unique<World>(*this);
+    touching_.clear();
+    began_.clear();
+    ended_.clear();
 }
 
 // ---- Registration --------------------------------------------------------------------------
@@ -109,9 +133,10 @@ void Physics::Step(float dt) {
     FollowObjects();
     PushRigidBodies();
     FreeDeadRecords();
-    world_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    world_->triggers.Step(0.f, kVelocityIterations, kPositionIterations);
+    world_->motion.Step(dt, kVelocityIterations, kPositionIterations);
     PullRigidBodies();
-    CollectTouches();
+    UpdateTouches();
     DeliverContacts();
 }
 
@@ -120,15 +145,14 @@ void Physics::Step(float dt) {
 void Physics::FreeDeadRecords() {
     if (!anyDead_) return;
     anyDead_ = false;
-    b2World& w = world_->world;
     std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRecord>& r) {
         if (r->alive) return false;
-        if (r->body) w.DestroyBody(r->body);
+        if (r->body) world_->triggers.DestroyBody(r->body);
         return true;
     });
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyRecord>& r) {
         if (r->alive) return false;
-        if (r->body) w.DestroyBody(r->body);
+        if (r->body) world_->motion.DestroyBody(r->body);
         return true;
     });
 }
@@ -139,7 +163,9 @@ void Physics::FollowObjects() {
 }
 
 // Places the collider's body where its object puts the box: centre, turn about z and the
-// scaled extent. Only a body that moved is woken.
+// scaled extent. Only a body that moved is woken: Box2D tests a contact again only when one
+// of its bodies is awake, and a pair of sleepers keeps its state, which is right, since
+// neither moved.
 void Physics::FollowObject(ColliderRecord& r) {
     BoxCollider& c = *r.collider;
     if (!c.IsActiveAndEnabled()) {
@@ -150,55 +176,68 @@ void Physics::FollowObject(ColliderRecord& r) {
         return;
     }
     const Mat4& m = c.Object().LocalToWorld();
+    // What the placement depends on; most colliders stand still, and comparing this is
+    // cheaper than working the placement out.
+    const Placement seen{m[0].x, m[0].y, m[1].x, m[1].y, m[3].x, m[3].y, c.offset.x, c.offset.y, c.size.x, c.size.y};
+    if (r.body && seen == r.seen) {
+        SetAwake(r, false);
+        return;
+    }
+    r.seen = seen;
     const Vec3 centre3 = Vec3(m * glm::vec4(c.offset, 1.f));
     const Vec2 centre{centre3.x, centre3.y};
     const Vec2 axisX{m[0].x, m[0].y};
     const Vec2 axisY{m[1].x, m[1].y};
     const Vec2 half{glm::length(axisX) * std::abs(c.size.x) * 0.5f, glm::length(axisY) * std::abs(c.size.y) * 0.5f};
     const float angle = std::atan2(axisX.y, axisX.x);
-
-    b2World& w = world_->world;
-    if (!r.body) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.gravityScale = 0.f;
-        def.position.Set(centre.x, centre.y);
-        def.angle = angle;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
-        r.body = w.CreateBody(&def);
-        r.centre = centre;
-        r.angle = angle;
-    }
-    bool moved = false;
-    if (half != r.half) {
-        if (r.fixture) r.body->DestroyFixture(r.fixture);
-        r.fixture = nullptr;
-        r.half = half;
-        if (half.x > 0.f && half.y > 0.f && std::isfinite(half.x) && std::isfinite(half.y)) {
-            b2PolygonShape box;
-            box.SetAsBox(std::max(half.x - kSkin, kSmallestCore), std::max(half.y - kSkin, kSmallestCore));
-            b2FixtureDef fd;
-            fd.shape = &box;
-            fd.isSensor = true;
-            fd.density = 1.f;
-            fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
-            r.fixture = r.body->CreateFixture(&fd);
-        }
-        moved = true;
-    }
+    if (!r.body) MakeBody(r, centre, angle);
+    if (half != r.half) Reshape(r, half);
     if (centre != r.centre || angle != r.angle) {
         r.body->SetTransform(b2Vec2(centre.x, centre.y), angle);
         r.centre = centre;
         r.angle = angle;
-        moved = true;
     }
-    // A sleeping pair keeps its contact state, which is right when neither moved; sleepers
-    // also cost the solver nothing.
-    r.body->SetAwake(moved);
+    SetAwake(r, true);
+}
+
+void Physics::MakeBody(ColliderRecord& r, Vec2 centre, float angle) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.gravityScale = 0.f;
+    def.position.Set(centre.x, centre.y);
+    def.angle = angle;
+    def.awake = true;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+    r.body = world_->triggers.CreateBody(&def);
+    r.awake = true;
+    r.centre = centre;
+    r.angle = angle;
+}
+
+// A new size needs a new Box2D shape. A box without area has none and touches nothing.
+void Physics::Reshape(ColliderRecord& r, Vec2 half) {
+    if (r.fixture) r.body->DestroyFixture(r.fixture);
+    r.fixture = nullptr;
+    r.half = half;
+    if (!(half.x > 0.f && half.y > 0.f && std::isfinite(half.x) && std::isfinite(half.y))) return;
+    b2PolygonShape box;
+    box.SetAsBox(std::max(half.x - kSkin, kSmallestCore), std::max(half.y - kSkin, kSmallestCore));
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.isSensor = true;
+    fd.density = 1.f;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+    r.fixture = r.body->CreateFixture(&fd);
+}
+
+void Physics::SetAwake(ColliderRecord& r, bool awake) {
+    if (r.awake == awake) return;
+    r.body->SetAwake(awake);
+    r.awake = awake;
 }
 
 void Physics::PushRigidBodies() {
-    b2World& w = world_->world;
+    b2World& w = world_->motion;
     for (auto& r : bodies_) {
         if (!r->alive) continue;
         Rigidbody2D& rb = *r->rigidbody;
@@ -248,33 +287,54 @@ void Physics::PullRigidBodies() {
     }
 }
 
-void Physics::CollectTouches() {
-    touching_.clear();
-    for (b2Contact* c = world_->world.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching()) continue;
-        auto* a = reinterpret_cast<ColliderRecord*>(c->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<ColliderRecord*>(c->GetFixtureB()->GetUserData().pointer);
-        if (!a->alive || !b->alive) continue;
-        if (SamePiece(a->collider->Object(), b->collider->Object())) continue;
-        if (b->serial < a->serial) std::swap(a, b);
-        touching_.push_back({(std::uint64_t{a->serial} << 32) | b->serial, a, b});
+namespace {
+std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+}  // namespace
+
+void Physics::Began(ColliderRecord& a, ColliderRecord& b) {
+    if (SamePiece(a.collider->Object(), b.collider->Object())) return;
+    if (b.serial < a.serial) {
+        began_.push_back({KeyOf(b.serial, a.serial), &b, &a});
+    } else {
+        began_.push_back({KeyOf(a.serial, b.serial), &a, &b});
     }
-    std::sort(touching_.begin(), touching_.end());
 }
 
-// New pairs get enter, pairs of the previous step get stay. The previous keys are replaced
-// before delivering, so a handler that ends a contact only skips the rest of its calls.
+void Physics::Ended(const ColliderRecord& a, const ColliderRecord& b) {
+    ended_.push_back(a.serial < b.serial ? KeyOf(a.serial, b.serial) : KeyOf(b.serial, a.serial));
+}
+
+// The touching pairs now: those of the previous step that did not end, and those that
+// began. Only a pair that was not touching before enters.
+void Physics::UpdateTouches() {
+    if (began_.empty() && ended_.empty()) {
+        for (Touch& t : touching_) t.enter = false;
+        return;
+    }
+    std::sort(ended_.begin(), ended_.end());
+    std::sort(began_.begin(), began_.end());
+    std::vector<Touch> now;
+    now.reserve(touching_.size() + began_.size());
+    auto fresh = began_.begin();
+    for (Touch& t : touching_) {
+        for (; fresh != began_.end() && fresh->key < t.key; ++fresh) now.push_back({fresh->key, fresh->a, fresh->b, true});
+        const bool again = fresh != began_.end() && fresh->key == t.key;
+        if (again) ++fresh;
+        if (again || !std::binary_search(ended_.begin(), ended_.end(), t.key)) now.push_back({t.key, t.a, t.b, false});
+    }
+    for (; fresh != began_.end(); ++fresh) now.push_back({fresh->key, fresh->a, fresh->b, true});
+    touching_.swap(now);
+    began_.clear();
+    ended_.clear();
+}
+
+// A handler that ends a contact only skips the rest of that contact's calls; the pair leaves
+// the list with Box2D's end report at the next step.
 void Physics::DeliverContacts() {
-    std::vector<std::uint64_t> previous;
-    previous.swap(before_);
-    before_.reserve(touching_.size());
-    for (const Touch& t : touching_) before_.push_back(t.key);
-    size_t j = 0;
-    for (const Touch& t : touching_) {
-        while (j < previous.size() && previous[j] < t.key) ++j;
-        const bool enter = j == previous.size() || previous[j] != t.key;
-        Deliver(*t.a, *t.b, enter);
-        Deliver(*t.b, *t.a, enter);
+    for (size_t i = 0; i < touching_.size(); ++i) {
+        const Touch t = touching_[i];
+        Deliver(*t.a, *t.b, t.enter);
+        Deliver(*t.b, *t.a, t.enter);
     }
 }
 

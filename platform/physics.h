@@ -26,11 +26,16 @@
 //    and scale (only bodies that moved are woken; the others sleep, and a contact between two
 //    sleepers keeps its state, which cannot have changed). Rigid bodies take the angular
 //    velocity and drag of their component and the pending torque.
-// 2. Box2D steps the world. Collider bodies are dynamic with gravity scale 0 (Box2D makes no
-//    contact between two non-dynamic bodies); as sensors they get no collision response.
+// 2. Box2D steps its worlds: the trigger world for contacts only (duration 0: broadphase and
+//    overlap tests, no solver), the motion world of the rigid bodies for the step's duration.
+//    Collider bodies are dynamic with gravity scale 0 (Box2D makes no contact between two
+//    non-dynamic bodies); as sensors they get no collision response. Box2D reports each
+//    contact that begins or ends touching; bodies freed in step 1 end theirs too.
 // 3. Rigid bodies write their angular velocity and rotation back.
-// 4. The touching sensor contacts give a sorted list of pair keys. Walking it beside the
-//    sorted list of the previous step tells new pairs (enter) from old ones (stay).
+// 4. The touching pairs, kept sorted by key, are the previous ones minus those that ended
+//    plus those that began. A pair that began and was not there before gets enter; every
+//    other one gets stay. (A box that changes size gets a new Box2D shape: its contacts end
+//    and begin again in the same step, and so they go on as stays.)
 //
 // Data. Colliders and rigid bodies register themselves when they are enabled and leave when
 // disabled; their records are stable on the heap, so a Box2D fixture points at its record.
@@ -79,19 +84,29 @@ private:
     struct World;
     struct ColliderRecord;
     struct BodyRecord;
+    struct Placement {
+        float values[10];  ///< an object's turned and scaled axes and place, a box's offset and size
+        bool operator==(const Placement&) const = default;
+    };
     struct Touch {
-        std::uint64_t key;  ///< lower serial in the high half, higher serial in the low half
-        ColliderRecord* a;  ///< the collider with the lower serial
-        ColliderRecord* b;  ///< the other one
+        std::uint64_t key;   ///< lower serial in the high half, higher serial in the low half
+        ColliderRecord* a;   ///< the collider with the lower serial
+        ColliderRecord* b;   ///< the other one
+        bool enter = false;  ///< began at this step
         bool operator<(const Touch& o) const { return key < o.key; }
     };
 
     void FreeDeadRecords();
     void FollowObjects();
     void FollowObject(ColliderRecord& r);
+    void MakeBody(ColliderRecord& r, Vec2 centre, float angle);
+    void Reshape(ColliderRecord& r, Vec2 half);
+    void SetAwake(ColliderRecord& r, bool awake);
     void PushRigidBodies();
     void PullRigidBodies();
-    void CollectTouches();
+    void Began(ColliderRecord& a, ColliderRecord& b);
+    void Ended(const ColliderRecord& a, const ColliderRecord& b);
+    void UpdateTouches();
     void DeliverContacts();
     void Deliver(ColliderRecord& to, ColliderRecord& other, bool enter);
 
@@ -100,8 +115,9 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;         ///< in order of enabling
     std::unordered_map<const BoxCollider*, ColliderRecord*> colliderOf_;
     std::unordered_map<const Rigidbody2D*, BodyRecord*> bodyOf_;
-    std::vector<Touch> touching_;        ///< this step's touching pairs, sorted by key
-    std::vector<std::uint64_t> before_;  ///< the previous step's keys, sorted
+    std::vector<Touch> touching_;        ///< the touching pairs, sorted by key
+    std::vector<Touch> began_;           ///< pairs that began touching during this step
+    std::vector<std::uint64_t> ended_;   ///< keys of pairs that stopped during this step
     std::uint32_t nextSerial_ = 1;
     bool anyDead_ = false;
 };
