@@ -507,9 +507,11 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
 }
 
 std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return path + ": cannot be read";
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return path + ": cannot be read";
     return LoadSceneText(rt, text, path);
 }
 
