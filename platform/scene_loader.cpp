@@ -203,7 +203,7 @@ public:
     void Build(Runtime& rt) const;
 
 private:
-    void ReadObject(const json& node, int parent, const std::string& where);
+    void ReadObject(const json& node, int parent, int depth, const std::string& where);
     void ReadTransform(ObjectPlan& o, const json& node, const std::string& where);
     void ReadComponents(int index);
     ComponentPlan ReadComponent(const json& entry, const std::string& where);
@@ -226,14 +226,18 @@ void Reader::Read(const json& doc) {
     OnlyKeys(doc, {"objects"}, path_);
     const json& objects = doc["objects"];
     if (!objects.is_array()) Fail(path_ + ": \"objects\"", "expected a list" + Got(objects));
-    for (size_t i = 0; i < objects.size(); ++i) ReadObject(objects[i], -1, path_ + ": objects[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < objects.size(); ++i) ReadObject(objects[i], -1, 0, path_ + ": objects[" + std::to_string(i) + "]");
     for (size_t i = 0; i < objects_.size(); ++i) byName_.emplace(objects_[i].name, static_cast<int>(i));
     // References need the whole tree: components come second.
     for (size_t i = 0; i < objects_.size(); ++i) ReadComponents(static_cast<int>(i));
 }
 
-void Reader::ReadObject(const json& node, int parent, const std::string& where) {
+// Deeper trees than this are taken for a mistake: the walks over the tree recurse.
+constexpr int kMaxDepth = 100;
+
+void Reader::ReadObject(const json& node, int parent, int depth, const std::string& where) {
     if (!node.is_object()) Fail(where, "expected an object" + Got(node));
+    if (depth > kMaxDepth) Fail(where, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
         Fail(where, "needs a \"name\"");
     const int index = static_cast<int>(objects_.size());
@@ -266,7 +270,7 @@ void Reader::ReadObject(const json& node, int parent, const std::string& where) 
         if (!children.is_array()) Fail(at + ": \"children\"", "expected a list" + Got(children));
         // `o` may move as objects_ grows: only indices from here on.
         for (size_t i = 0; i < children.size(); ++i)
-            ReadObject(children[i], index, at + ": children[" + std::to_string(i) + "]");
+            ReadObject(children[i], index, depth + 1, at + ": children[" + std::to_string(i) + "]");
     }
 }
 

@@ -368,6 +368,15 @@ TEST_F(SceneLoaderTest, EachKindOfBadFileEndsInOneLineNamingFileObjectAndField) 
     }
 }
 
+TEST_F(SceneLoaderTest, TreeNestedTooDeepIsAnErrorNotACrash) {
+    std::string deep = R"({"name": "Bottom"})";
+    for (int i = 0; i < 5000; ++i) deep = R"({"name": "N", "children": [)" + deep + "]}";
+    const auto error = Load(R"({"objects": [)" + deep + "]}");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->ends_with(": objects nested more than 100 deep")) << error->substr(error->size() - 80);
+    EXPECT_TRUE(rt.Objects().empty());
+}
+
 TEST_F(SceneLoaderTest, BadFileLeavesTheRunningSceneAsItWas) {
     GameObject& kept = rt.Create("BgSoundController");
     // The error sits in the last object: everything before it is sound.
