@@ -225,10 +225,9 @@ private:
     mutable Mat4 world_{1.f};       ///< cached local-to-world
     mutable bool worldDirty_ = true;
     /// The tween engine's index of this object's tweens: where its move, rotate and scale
-    /// curve tweens sit in the engine (-1: none) and how many simple tweens it has.
+    /// curve tweens sit in the engine (-1: none).
     struct TweenSlots {
         int curve[3] = {-1, -1, -1};
-        int simple = 0;
     } tweenSlots_;
 };
 

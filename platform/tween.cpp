@@ -210,6 +210,13 @@ Vec3 Merge(Vec3 base, Vec3 values, uint8_t named) {
 
 // Exact at both ends (a * 0 + b * 1 == b), unlike a + (b - a) * e.
 Vec3 Lerp(Vec3 a, Vec3 b, float e) { return a * (1.f - e) + b * e; }
+
+// Grows by a quarter rather than doubling: a scene full of bobbing decorations holds less
+// spare room, for a few more reallocations (at requests, never in a frame).
+template <class T>
+void MakeRoom(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(v.size() + v.size() / 4 + 16);
+}
 }  // namespace
 
 int16_t TweenEngine::Intern(const std::string& op) {
@@ -258,6 +265,7 @@ void TweenEngine::Curve(GameObject& o, Kind kind, bool from, const TweenSpec& sp
         Write(o, kind, c.local, c.start);
     }
     if (c.delay == 0.f) Begin(c);
+    MakeRoom(curves_);
     curves_.push_back(c);
     slot = static_cast<int>(curves_.size() - 1);
 }
@@ -312,8 +320,8 @@ int TweenEngine::CurveCount(const GameObject& o) const {
 }
 
 void TweenEngine::AddSimple(const SimpleTween& s) {
+    MakeRoom(simples_);
     simples_.push_back(s);
-    s.object->tweenSlots_.simple += 1;
 }
 
 void TweenEngine::Jump(GameObject& o, Vec3 end, float power, int jumps, float duration, bool local, bool snapping) {
@@ -490,7 +498,7 @@ void TweenEngine::RemoveObject(const GameObject& object) {
             anyDead_ = true;
         }
     }
-    if (object.tweenSlots_.simple == 0) return;
+    // Simple tweens are few and short-lived: a look through all of them is cheap.
     for (SimpleTween& s : simples_) {
         if (s.object == &object && !s.dead) {
             s.dead = true;
@@ -524,12 +532,8 @@ void TweenEngine::Compact() {
     curves_.resize(kept);
     kept = 0;
     for (size_t i = 0; i < simples_.size(); ++i) {
-        SimpleTween& s = simples_[i];
-        if (s.dead) {
-            s.object->tweenSlots_.simple -= 1;
-            continue;
-        }
-        if (kept != i) simples_[kept] = s;
+        if (simples_[i].dead) continue;
+        if (kept != i) simples_[kept] = simples_[i];
         ++kept;
     }
     simples_.resize(kept);
@@ -548,10 +552,9 @@ size_t TweenEngine::BytesHeld() const {
     // The arrays' capacity, the interned names, and the index each object keeps.
     size_t bytes = curves_.capacity() * sizeof(CurveTween) + simples_.capacity() * sizeof(SimpleTween);
     for (const std::string& n : names_) bytes += sizeof(std::string) + (n.capacity() > 15 ? n.capacity() : 0);
-    // Every object carries its index whether it tweens or not; count it once per tween, which
-    // over-counts objects with several.
-    bytes += (static_cast<size_t>(CurveCount()) + static_cast<size_t>(SimpleCount())) *
-             sizeof(GameObject::TweenSlots);
+    // Every object carries its index whether it tweens or not; count it once per curve tween,
+    // which over-counts objects with several.
+    bytes += static_cast<size_t>(CurveCount()) * sizeof(GameObject::TweenSlots);
     return bytes;
 }
 

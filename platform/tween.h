@@ -28,8 +28,9 @@
 //   scene unloads.
 //
 // Data. Tweens are plain structs in two arrays in request order (curve, simple), advanced
-// in one loop each per frame. Each object keeps the index of its curve tween of each kind
-// and a count of its simple tweens, so every per-object operation is a lookup, not a search.
+// in one loop each per frame. Each object keeps the index of its curve tween of each kind,
+// so every per-object curve operation is a lookup, not a search; simple tweens are few and
+// short-lived, and an object's removal looks through them.
 // Ended tweens are only flagged; the arrays are compacted after the frame's loop, in place.
 // Nothing is allocated per frame; requests append and may grow the arrays.
 // Completion operations are invoked from inside the loop and may request, stop or remove
