@@ -96,7 +96,7 @@ std::uint32_t Crc(const std::string& page) {
 }
 
 void PutLE(std::string& s, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>(i < 8 ? (v >> (8 * i)) & 0xff : 0);
 }
 
 // One Ogg page (body under 255 × 255 bytes) with its checksum.
