@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -26,7 +27,14 @@ struct Bad {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::string Got(const json& v) { return std::string(", got ") + (v.is_number() ? "a number" : v.type_name()); }
+// ", got a string": what stood where another kind of value was expected.
+std::string Got(const json& v) {
+    if (v.is_number()) return ", got a number";
+    if (v.is_string()) return ", got a string";
+    if (v.is_array()) return ", got a list";
+    if (v.is_object()) return ", got an object";
+    return ", got " + v.dump();  // true, false, null
+}
 
 // Sets one configured field of a new component; `built` maps object records to the objects
 // made from them.

@@ -301,7 +301,7 @@ TEST_F(SceneLoaderTest, EachKindOfBadFileEndsInOneLineNamingFileObjectAndField) 
         {"unknown component", OneObject(R"({"type": "dgg"})"), kToy + "unknown component \"dgg\""},
         {"component without type", OneObject(R"({"speed": 1})"), kToy + "every component needs a \"type\""},
         {"string for an int", OneObject(R"({"type": "Pantry", "count": "3"})"),
-         kToy + "component \"Pantry\": field \"count\": expected an integer, got string"},
+         kToy + "component \"Pantry\": field \"count\": expected an integer, got a string"},
         {"fraction for an int", OneObject(R"({"type": "Pantry", "count": 1.5})"),
          kToy + "component \"Pantry\": field \"count\": expected an integer, got 1.5"},
         {"number for a bool", OneObject(R"({"type": "Pantry", "on": 1})"),
@@ -331,7 +331,7 @@ TEST_F(SceneLoaderTest, EachKindOfBadFileEndsInOneLineNamingFileObjectAndField) 
          kToy + "component \"AudioSource\": field \"clip\": no sound \"rub\" (" + data.Dir() +
              "/sounds/rub.ogg: cannot be read)"},
         {"bad enabled flag", OneObject(R"({"type": "Pantry", "enabled": "no"})"),
-         kToy + "component \"Pantry\": \"enabled\": expected true or false, got string"},
+         kToy + "component \"Pantry\": \"enabled\": expected true or false, got a string"},
         {"keys out of order", OneObject(R"({"type": "Animator", "states": [{"name": "s", "tracks": [
             {"property": "Scale", "keys": [[1, [1, 1, 1]], [0.5, [2, 2, 2]]]}]}]})"),
          kToy + "component \"Animator\": field \"states\": state 0: track 0: key 1: keys must be in time order"},
