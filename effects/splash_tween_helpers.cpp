@@ -43,8 +43,10 @@ void MoveTweenHelperSplash::PlayTween() { Play(Spec(EndPoint.x, EndPoint.y, loop
 
 Sequence MoveTweenHelperSplash::PlayTweenForOnce() {
     Play(Spec(EndPoint.x, EndPoint.y, LoopType::none));
-    // Waiting the delay too lets a delayed first move finish before the second replaces it.
+    // Waiting the delay too lets a delayed first move finish before the second replaces it;
+    // the end of the frame comes after the tweens, when the first move has landed.
     co_await Wait(delay + time);
+    co_await EndOfFrame();
     const Vec3 here = refislocal ? Object().LocalPosition() : Object().Position();
     Play(Spec(here.x, here.y, LoopType::none));
 }
