@@ -123,15 +123,15 @@ TEST_F(DgTest, ReleaseJumpsHomeInOneSecondToLocalZZeroAndRestoresTheSortingOrder
     DragTo({-3.f, 0.f});  // local (-7, 1, 0)
     Release({-3.f, 0.f});
     EXPECT_EQ(Order(tool), 7);
-    // On the way the tool rises well above the straight line home: one hop of height 2.
+    // On the way the tool rises 2 above the straight line home (y = 1): one hop of height 2.
     float highest = -100.f;
-    for (int i = 0; i < 58; ++i) {
+    for (int i = 0; i < 54; ++i) {  // 0.9 s
         highest = std::max(highest, tool.LocalPosition().y);
         Frame();
     }
-    EXPECT_GT(highest, 2.5f);
-    Frame();
-    Frame();
+    EXPECT_NEAR(highest, 3.f, 0.02f);
+    EXPECT_GT(glm::length(tool.LocalPosition() - Vec3(1.f, 1.f, 0.f)), 0.05f);  // not home yet
+    for (int i = 0; i < 6; ++i) Frame();  // 1 s
     ExpectNear(tool.LocalPosition(), {1.f, 1.f, 0.f}, 1e-5f);
     ExpectNear(tool.Position(), {5.f, 0.f, 0.f}, 1e-5f);
 }
