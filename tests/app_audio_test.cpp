@@ -117,6 +117,23 @@ TEST_F(AudioTest, HidingOrRemovingTheObjectOrEndingTheGameStopsTheSound) {
     EXPECT_TRUE(again.IsPlaying());
 }
 
+TEST_F(AudioTest, MusicKeptAcrossScenesPlaysOnWhileTheOldScenesSoundsStop) {
+    Runtime rt;
+    rt.SceneList().SetBuild({"first", "second"});
+    rt.SceneList().SetBuilder([](Runtime&, const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    rt.SceneList().Load("first");
+    rt.Frame(Runtime::kFrameTime);
+    AudioSource& music = Source(rt, longClip, true);
+    rt.KeepAcrossLoads(music.Object());
+    AudioSource& splash = Source(rt, longClip);
+    music.Play();
+    splash.Play();
+    rt.SceneList().Load("second");
+    rt.Frame(Runtime::kFrameTime);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(PlayingChannels(), 1);
+}
+
 TEST_F(AudioTest, VolumeIsTheSourcesTimesTheListeners) {
     Runtime rt;
     AudioSource& hum = Source(rt, longClip);
