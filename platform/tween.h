@@ -116,7 +116,11 @@ struct TweenSpec {
 namespace Tween {
 // Curve tweens. "To" animates from the object's values when the tween begins (after the
 // delay) to the request's; "From" sets the object to the request's values at once, before
-// the delay, and animates back to the values it had.
+// the delay, and animates back to the values it had. Each replaces a running tween of the
+// same kind on `o`, unless both requests are identical: then it is dropped. A request on a
+// removed object (or a stand-in) does nothing.
+
+/// Moves the object's position (world, or local when `spec.local`).
 void MoveTo(GameObject& o, TweenSpec spec);
 void MoveFrom(GameObject& o, TweenSpec spec);
 /// Rotates to angles in degrees, the shorter way per axis: with the start read in [0, 360),
@@ -139,14 +143,19 @@ void Remove(GameObject& o);
 [[nodiscard]] int Count(const GameObject& o);
 
 // Simple tweens.
-/// Jumps to `end` in `jumps` hops of height `power` over `duration`.
+/// Jumps to `end` (world, or local when `local`) in `jumps` hops, each rising `power` above
+/// the straight way, over `duration`, on easeOutQuad; lands exactly on `end`. With
+/// `snapping` every written position is rounded to whole units. `jumps` below 1 counts as 1.
 void Jump(GameObject& o, Vec3 end, float power, int jumps, float duration, bool local, bool snapping = false);
-/// Moves in local space to `end` over `duration`.
+/// Moves in local space from where the object stands to `end` over `duration`, on easeOutQuad.
 void LocalMove(GameObject& o, Vec3 end, float duration);
-/// Fades the sprite's alpha from its current value to `alpha` over `duration`.
+/// Fades the sprite's alpha from its current value to `alpha` over `duration`, on
+/// easeOutQuad; red, green and blue keep their values. Ends if the sprite is removed.
 void Fade(SpriteDisplay& s, float alpha, float duration);
-/// Punches the rotation by `punch` degrees and springs back over `duration`, with `vibrato`
-/// oscillations and `elasticity` in [0, 1].
+/// Punches the local rotation toward `punch` degrees and springs back over `duration`:
+/// `vibrato` oscillations (at least 1) that shrink to nothing, each swing past the rest
+/// angles `elasticity` (clamped to [0, 1]) times as far as the swing out. Ends exactly on
+/// the angles the object had at the request.
 void PunchRotation(GameObject& o, Vec3 punch, float duration, int vibrato, float elasticity);
 }  // namespace Tween
 
@@ -171,7 +180,7 @@ public:
     /// Memory the engine holds for its tweens, the per-object index included.
     [[nodiscard]] size_t BytesHeld() const;
 
-    // The requests behind the Tween:: functions.
+    // The requests behind the Tween:: functions, which say what each does.
     enum class Kind : uint8_t { Move, Rotate, Scale };
     void Curve(GameObject& o, Kind kind, bool from, const TweenSpec& spec);
     void Pause(GameObject& o, bool paused);
