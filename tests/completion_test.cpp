@@ -115,6 +115,20 @@ TEST_F(CompletionTest, TwoCallsLeaveTwoSwings) {
     EXPECT_EQ(Plays("task5"), 2);
 }
 
+TEST_F(CompletionTest, ASecondCallDuringTheSlideCelebratesButAddsNoSlide) {
+    // The second slide request is identical to the running one, so it is dropped: the
+    // sounds play again, and one swing follows the one slide.
+    NewClass& c = carrier.Add<NewClass>();
+    c.endscene();
+    rt.Advance(0.5f);
+    c.endscene();
+    EXPECT_EQ(Plays("task5"), 2);
+    rt.Advance(0.5f);
+    EXPECT_EQ(next.Position(), Vec3(8.91f, -1.14f, -2.f));
+    rt.Advance(1.f);
+    EXPECT_EQ(Swings(next), 1);
+}
+
 TEST_F(CompletionTest, TheCallbackReachesEveryComponentOfTheCarrier) {
     // Two carriers on one object: the slide's end adds a swing for each of them.
     carrier.Add<NewClass>();
