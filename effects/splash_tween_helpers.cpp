@@ -27,7 +27,7 @@ void MoveTweenHelperSplash::Update() {
     if (playTweenForOnce) playTweenForOnce = false;
 }
 
-TweenSpec MoveTweenHelperSplash::Spec(float x, float y, LoopType loop) const {
+TweenSpec MoveTweenHelperSplash::Request(float x, float y, LoopType loop) const {
     return {.x = x, .y = y, .local = refislocal, .time = time, .delay = delay, .ease = EaseType, .loop = loop};
 }
 
@@ -39,16 +39,16 @@ void MoveTweenHelperSplash::Play(const TweenSpec& spec) {
     }
 }
 
-void MoveTweenHelperSplash::PlayTween() { Play(Spec(EndPoint.x, EndPoint.y, loopType)); }
+void MoveTweenHelperSplash::PlayTween() { Play(Request(EndPoint.x, EndPoint.y, loopType)); }
 
 Sequence MoveTweenHelperSplash::PlayTweenForOnce() {
-    Play(Spec(EndPoint.x, EndPoint.y, LoopType::none));
+    Play(Request(EndPoint.x, EndPoint.y, LoopType::none));
     // Waiting the delay too lets a delayed first move finish before the second replaces it;
     // the end of the frame comes after the tweens, when the first move has landed.
     co_await Wait(delay + time);
     co_await EndOfFrame();
     const Vec3 here = refislocal ? Object().LocalPosition() : Object().Position();
-    Play(Spec(here.x, here.y, LoopType::none));
+    Play(Request(here.x, here.y, LoopType::none));
 }
 
 // ---- RotateTweenHelperSplash ---------------------------------------------------------------

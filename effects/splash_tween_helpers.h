@@ -39,7 +39,7 @@ public:
     Sequence PlayTweenForOnce();
 
 private:
-    [[nodiscard]] TweenSpec Spec(float x, float y, LoopType loop) const;
+    [[nodiscard]] TweenSpec Request(float x, float y, LoopType loop) const;
     void Play(const TweenSpec& spec);
 };
 
