@@ -84,8 +84,7 @@ void Physics::Clear() {
     colliderOf_.clear();
     bodyOf_.clear();
     anyDead_ = false;
-    // A fresh world frees every body, fixture and contact at once; the old one's last end
-    // reports are dropped with the lists below.
+    // A fresh world frees every body, fixture and contact at once, with no end reports.
     world_ = std::make_unique<World>(*this);
     touching_.clear();
     began_.clear();
