@@ -195,8 +195,9 @@ TEST(SettingsPathTest, XdgDataHomeThenHome) {
 // garbage beside a fresh database.
 TEST_F(SettingsFileTest, GameStartsWithAGarbageSettingsFile) {
     const fs::path data = dir / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "build.json") << R"({"scenes": ["Boot"]})";
+    fs::create_directories(data / "scenes");
+    std::ofstream(data / "build.json") << R"({"scenes": ["Tiny"]})";
+    std::ofstream(data / "scenes" / "Tiny.json") << R"({"objects": [{"name": "Empty"}]})";
     WriteFile("garbage garbage garbage garbage");
     const std::string command = std::string(PAWLOUR_BINARY) + " --headless --seconds 0.2 --data '" +
                                 data.string() + "' --settings '" + file + "' >'" + (dir / "out.txt").string() +
