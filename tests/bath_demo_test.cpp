@@ -2,7 +2,11 @@
 // scene data: every stage must pass, in the bath's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +85,28 @@ TEST(BathDemoTest, DemoReplayPlaysTheBathFromStartToEnd) {
     }
     for (const Stage& s : stages) EXPECT_GE(s.at, 0.0) << s.name << ": not reached in order";
     EXPECT_EQ(CurrentSceneName(), "1bathing");  // "Selection" is not in the build yet
+}
+
+// The executable plays the same demo and says the bath's lines in order.
+TEST(BathDemoTest, AutoplayCommandPrintsTheBathsLinesInOrder) {
+    const std::string out = ::testing::TempDir() + "bath-autoplay.txt";
+    const std::string command = std::string(PAWLOUR_BINARY) +
+                                " --headless --scene 1bathing --autoplay --seconds 200 >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::remove(out.c_str());
+    const std::vector<std::string> expected = {"hit is::Toy1", "hit is::ShampooBtl", "hit count::1",
+                                               "Sponch Working Complete", "hit count::11", "hit is::Toy2",
+                                               "soap Working Complete", "hit is::TowlTool", "Call Next Btn"};
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        ASSERT_NE(at, lines.end()) << "missing, or out of order: " << want;
+    }
 }
 
 }  // namespace
