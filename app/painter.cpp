@@ -91,6 +91,37 @@ SDL_FRect Bounds(const Painter::Placement& p) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_Rect Snapped(float x, float y, float w, float h) {
+    const long x0 = std::lround(x), y0 = std::lround(y);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::lround(x + w) - x0),
+            static_cast<int>(std::lround(y + h) - y0)};
+}
+
+// How much of a texture the picture fills, in texture pixels. The SVG rasterizer keeps a
+// picture's shape: it scales by the smaller of the two ratios asked for and rounds the
+// surface up, so the drawing can stop short of the texture's last row or column.
+Vec2 ContentPixels(const PictureKey& key, const Picture& pic, Vec2 size) {
+    if (key.width == 0 || !(size.x > 0.f && size.y > 0.f))
+        return {static_cast<float>(pic.width), static_cast<float>(pic.height)};  // not SVG: all of it
+    const float aspect = size.x / size.y;
+    return {std::min(static_cast<float>(key.width), static_cast<float>(key.height) * aspect),
+            std::min(static_cast<float>(key.height), static_cast<float>(key.width) / aspect)};
+}
+
+// Widens a placement by the texture's margin beyond its picture (see ContentPixels), on the
+// side where the margin lands, so that the drawing itself fills the placement exactly.
+Painter::Placement FitToTexture(Painter::Placement p, const Picture& pic, Vec2 content) {
+    if (!(content.x > 0.f && content.y > 0.f)) return p;
+    const float w = p.dst.w * static_cast<float>(pic.width) / content.x;
+    const float h = p.dst.h * static_cast<float>(pic.height) / content.y;
+    // The margin is on the texture's right and bottom; a flip moves it left or up.
+    if (p.flip & SDL_FLIP_HORIZONTAL) p.dst.x -= w - p.dst.w, p.centre.x += w - p.dst.w;
+    if (p.flip & SDL_FLIP_VERTICAL) p.dst.y -= h - p.dst.h, p.centre.y += h - p.dst.h;
+    p.dst.w = w;
+    p.dst.h = h;
+    return p;
+}
+
 bool Overlaps(const SDL_FRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
 }
@@ -102,7 +133,10 @@ void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, cons
     SDL_SetTextureAlphaMod(pic.texture, alpha);
     SDL_SetTextureBlendMode(pic.texture, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(r, pic.texture, src, &p.dst);
+        // Edges rounded to the nearest pixel line: the software renderer would cut the
+        // fractions off, leaving a gap along the bottom and right of a picture-wide backdrop.
+        const SDL_Rect dst = Snapped(p.dst.x, p.dst.y, p.dst.w, p.dst.h);
+        SDL_RenderCopy(r, pic.texture, src, &dst);
     } else {
         SDL_RenderCopyExF(r, pic.texture, src, &p.dst, p.angle, &p.centre, p.flip);
     }
@@ -118,8 +152,7 @@ void Painter::Draw(const Runtime& rt, int width, int height) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect clip{static_cast<int>(std::lround(pic.x)), static_cast<int>(std::lround(pic.y)),
-                        static_cast<int>(std::lround(pic.w)), static_cast<int>(std::lround(pic.h))};
+    const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
     SDL_RenderFillRect(renderer_, &clip);
@@ -197,9 +230,10 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
             const Placement p = Place(ri.Object().LocalToWorld(), ri.size, {0.5f, 0.5f}, false, map_, {});
             if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
             const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
-            const Picture* pic = textures_.Get(TextureCache::KeyFor(ri.texture->path, ri.size.x * ppu, ri.size.y * ppu));
+            const PictureKey key = TextureCache::KeyFor(ri.texture->path, ri.size.x * ppu, ri.size.y * ppu);
+            const Picture* pic = textures_.Get(key);
             if (!pic) return;
-            Blit(renderer_, *pic, p, Color{});
+            Blit(renderer_, *pic, FitToTexture(p, *pic, ContentPixels(key, *pic, ri.size)), Color{});
             ++drawn_;
             break;
         }
@@ -213,17 +247,20 @@ void Painter::DrawSprite(const Item& item) {
     const Placement p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
     if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
     const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
-    const Picture* pic = textures_.Get(TextureCache::KeyFor(sprite.path, sprite.size.x * ppu, sprite.size.y * ppu));
+    const PictureKey key = TextureCache::KeyFor(sprite.path, sprite.size.x * ppu, sprite.size.y * ppu);
+    const Picture* pic = textures_.Get(key);
     if (!pic) return;
+    const Vec2 content = ContentPixels(key, *pic, sprite.size);
     if (sd.material) {
         const Vec2 offset = sd.material->mainTexOffset;
-        if (offset.x != 0.f || offset.y != 0.f) pic = Scrolled(*pic, offset.x, offset.y);
+        if (offset.x != 0.f || offset.y != 0.f) pic = Scrolled(*pic, content, offset.x, offset.y);
         if (!pic) return;
     }
+    const Placement fitted = FitToTexture(p, *pic, content);
     if (sd.maskInteraction != SpriteDisplay::MaskInteraction::None) {
-        DrawMasked(item, *pic, p);
+        DrawMasked(item, *pic, fitted);
     } else {
-        Blit(renderer_, *pic, p, sd.color);
+        Blit(renderer_, *pic, fitted, sd.color);
     }
     ++drawn_;
 }
@@ -232,7 +269,7 @@ void Painter::DrawSprite(const Item& item) {
 
 // The picture moved by (offsetX, offsetY) texture widths and wrapped around, as a texture
 // whose u runs from the offset: up to four pieces of the source.
-const Picture* Painter::Scrolled(const Picture& src, float offsetX, float offsetY) {
+const Picture* Painter::Scrolled(const Picture& src, Vec2 content, float offsetX, float offsetY) {
     const float ox = offsetX - std::floor(offsetX);
     const float oy = offsetY - std::floor(offsetY);
     ScrollCopy& copy = scrolled_[src.texture];
@@ -252,12 +289,16 @@ const Picture* Painter::Scrolled(const Picture& src, float offsetX, float offset
     }
     out.opaque = src.opaque;
     copy.used = true;
-    const int w = src.width, h = src.height;
+    // The wrap is at the picture's edge, not at the texture's: its margin must not scroll in.
+    const int w = std::clamp(static_cast<int>(std::lround(content.x)), 1, src.width);
+    const int h = std::clamp(static_cast<int>(std::lround(content.y)), 1, src.height);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, out.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
     const int cutX = std::clamp(static_cast<int>(std::lround(ox * static_cast<float>(w))), 0, w);
     // Texture rows run down, offsets up: a positive y offset shows the picture's lower rows.
     const int cutY = std::clamp(static_cast<int>(std::lround((1.f - oy) * static_cast<float>(h))), 0, h);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, out.texture);
     SDL_SetTextureColorMod(src.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(src.texture, 255);
     SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_NONE);
@@ -319,8 +360,9 @@ void Painter::DrawMasked(const Item& item, const Picture& picture, const Placeme
         const Placement mp = Place(mask.Object().LocalToWorld(), mask.sprite->size, mask.sprite->pivot, false, map_, shift);
         if (!mp.visible) continue;
         const float ppu = map_.PixelsPerUnit() * RasterBucket(mp.scale);
-        const Picture* mpic = textures_.Get(TextureCache::KeyFor(mask.sprite->path, mask.sprite->size.x * ppu, mask.sprite->size.y * ppu));
-        if (mpic) Blit(renderer_, *mpic, mp, Color{});
+        const PictureKey key = TextureCache::KeyFor(mask.sprite->path, mask.sprite->size.x * ppu, mask.sprite->size.y * ppu);
+        if (const Picture* mpic = textures_.Get(key))
+            Blit(renderer_, *mpic, FitToTexture(mp, *mpic, ContentPixels(key, *mpic, mask.sprite->size)), Color{});
     }
     SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), w * 4);
 

@@ -64,7 +64,7 @@ private:
     void DrawParticles(const Item& item, const Runtime& rt);
     void DrawText(const Item& item);
     void DrawMasked(const Item& item, const Picture& picture, const Placement& p);
-    const Picture* Scrolled(const Picture& picture, float offsetX, float offsetY);
+    const Picture* Scrolled(const Picture& picture, Vec2 content, float offsetX, float offsetY);
     const Picture* DotTexture();
     SDL_Texture* ScratchTarget(Scratch& s, int w, int h, int access);
 
