@@ -150,8 +150,7 @@ Sequence BathScene::SponchWorking() {
     SwitchSprite("ind2", false);
     ShawerCount = 2;
     co_await Wait(1.f);
-    ShawerValve->Need<SpriteButton>().SetEnabled(true);
-    Ind1->Need<SpriteDisplay>().SetEnabled(true);
+    EnableShowerValve();
 }
 
 Sequence BathScene::SoapWorking() {
@@ -160,8 +159,7 @@ Sequence BathScene::SoapWorking() {
     SwitchSprite("ind4", false);
     ShawerCount = 3;
     co_await Wait(1.f);
-    ShawerValve->Need<SpriteButton>().SetEnabled(true);
-    Ind1->Need<SpriteDisplay>().SetEnabled(true);
+    EnableShowerValve();
 }
 
 // ---- Completion and navigation --------------------------------------------------------
@@ -185,11 +183,15 @@ void BathScene::OnClickHome() {
 
 // ---- The valves -----------------------------------------------------------------------
 
-void BathScene::RearmShowerValve() {
+void BathScene::EnableShowerValve() {
+    ShawerValve->Need<SpriteButton>().SetEnabled(true);
     Ind1->Need<SpriteDisplay>().SetEnabled(true);
-    auto& button = ShawerValve->Need<SpriteButton>();
-    button.SetEnabled(true);
-    button.ButtonNumber = 2;
+}
+
+// The shower ran its stage: the same button now closes it.
+void BathScene::RearmShowerValve() {
+    EnableShowerValve();
+    ShawerValve->Need<SpriteButton>().ButtonNumber = 2;
 }
 
 // Opens (1) or closes (2) the shower. Opening runs what the stage calls for: fill the tub

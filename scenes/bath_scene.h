@@ -77,6 +77,7 @@ public:
 
 private:
     void Arm(GameObject& tool);
+    void EnableShowerValve();
     void RearmShowerValve();
 
     int ShawerCount = 1;  ///< the bath stage; SponchWorking sets 2, SoapWorking 3
