@@ -156,6 +156,24 @@ TEST_F(DrawTest, ColourTintsAndAlphaBlendsWithoutGoingDarker) {
     EXPECT_TRUE(Near(At({-0.5f, 0.f}), 0x000000)) << "red tinted green is black";
 }
 
+// In a square window the picture's edges fall on half pixels; a backdrop as big as the
+// picture must still cover every row and column of it, to the last.
+TEST_F(DrawTest, APictureWideBackdropCoversThePictureToItsEdges) {
+    const Sprite wall = apptest::SolidSprite(dir, "wall", {16.f / 9.f * 10.f, 10.f}, "#ff0000");
+    WithSprite("wall", wall);
+    OffscreenCanvas square(1000, 1000);
+    square.Draw(rt);
+    const PixelRect pic = ScreenMap(CameraView{}, 1000.f, 1000.f).Picture();  // y 218.75 to 781.25
+    const int top = static_cast<int>(std::lround(pic.y)), bottom = static_cast<int>(std::lround(pic.y + pic.h)) - 1;
+    for (int x : {0, 500, 999}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(RgbAt(square.Surface(), x, top - 1), 0x000000u) << "bar";
+        EXPECT_EQ(RgbAt(square.Surface(), x, top), kRed);
+        EXPECT_EQ(RgbAt(square.Surface(), x, bottom), kRed);
+        EXPECT_EQ(RgbAt(square.Surface(), x, bottom + 1), 0x000000u) << "bar";
+    }
+}
+
 // A 4×2 green sprite over the centre; a 2×2 mask over its left half.
 TEST_F(DrawTest, MasksShowTheirSpritesOnlyInsideOrOnlyOutside) {
     using MI = SpriteDisplay::MaskInteraction;
