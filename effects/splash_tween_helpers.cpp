@@ -31,11 +31,11 @@ TweenSpec MoveTweenHelperSplash::Request(float x, float y, LoopType loop) const 
     return {.x = x, .y = y, .local = refislocal, .time = time, .delay = delay, .ease = EaseType, .loop = loop};
 }
 
-void MoveTweenHelperSplash::Play(const TweenSpec& spec) {
+void MoveTweenHelperSplash::Play(const TweenSpec& request) {
     if (toTransform == Direction::MoveTo) {
-        Tween::MoveTo(Object(), spec);
+        Tween::MoveTo(Object(), request);
     } else {
-        Tween::MoveFrom(Object(), spec);
+        Tween::MoveFrom(Object(), request);
     }
 }
 
@@ -66,12 +66,12 @@ PAWLOUR_REGISTER(RotateTweenHelperSplash, c) {
 void RotateTweenHelperSplash::Start() { PlayTween(); }
 
 void RotateTweenHelperSplash::PlayTween() {
-    const TweenSpec spec{.x = EndingRotation.x, .y = EndingRotation.y, .z = EndingRotation.z,
+    const TweenSpec request{.x = EndingRotation.x, .y = EndingRotation.y, .z = EndingRotation.z,
                          .time = time, .delay = delay, .ease = EaseType, .loop = loopType};
     if (toTransform == Direction::RotateTo) {
-        Tween::RotateTo(Object(), spec);
+        Tween::RotateTo(Object(), request);
     } else {
-        Tween::RotateFrom(Object(), spec);
+        Tween::RotateFrom(Object(), request);
     }
 }
 
@@ -91,12 +91,12 @@ PAWLOUR_REGISTER(ScaleTweenHelperSplash, c) {
 void ScaleTweenHelperSplash::Start() { PlayTween(); }
 
 void ScaleTweenHelperSplash::PlayTween() {
-    const TweenSpec spec{.x = EndPoint.x, .y = EndPoint.y, .local = refislocal, .time = time,
+    const TweenSpec request{.x = EndPoint.x, .y = EndPoint.y, .local = refislocal, .time = time,
                          .delay = delay, .ease = EaseType, .loop = loopType};
     if (toTransform == Direction::ScaleTo) {
-        Tween::ScaleTo(Object(), spec);
+        Tween::ScaleTo(Object(), request);
     } else {
-        Tween::ScaleFrom(Object(), spec);
+        Tween::ScaleFrom(Object(), request);
     }
 }
 

@@ -40,7 +40,7 @@ public:
 
 private:
     [[nodiscard]] TweenSpec Request(float x, float y, LoopType loop) const;
-    void Play(const TweenSpec& spec);
+    void Play(const TweenSpec& request);
 };
 
 /// Rotates its object (all three angles, world space) to or from `EndingRotation`.

@@ -158,12 +158,12 @@ TweenSpec At(Vec3 p, TweenSpec rest) {
 
 namespace Tween {
 using Kind = TweenEngine::Kind;
-void MoveTo(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Move, false, spec); }
-void MoveFrom(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Move, true, spec); }
-void RotateTo(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Rotate, false, spec); }
-void RotateFrom(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Rotate, true, spec); }
-void ScaleTo(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Scale, false, spec); }
-void ScaleFrom(GameObject& o, TweenSpec spec) { o.Owner().Tweens().Curve(o, Kind::Scale, true, spec); }
+void MoveTo(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Move, false, request); }
+void MoveFrom(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Move, true, request); }
+void RotateTo(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Rotate, false, request); }
+void RotateFrom(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Rotate, true, request); }
+void ScaleTo(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Scale, false, request); }
+void ScaleFrom(GameObject& o, TweenSpec request) { o.Owner().Tweens().Curve(o, Kind::Scale, true, request); }
 void Pause(GameObject& o) { o.Owner().Tweens().Pause(o, true); }
 void Resume(GameObject& o) { o.Owner().Tweens().Pause(o, false); }
 void Stop(GameObject& o) { o.Owner().Tweens().StopCurves(o); }
@@ -232,22 +232,22 @@ bool TweenEngine::Identical(const CurveTween& a, const CurveTween& b) const {
            a.ease == b.ease && a.loop == b.loop && a.onComplete == b.onComplete && a.target == b.target;
 }
 
-void TweenEngine::Curve(GameObject& o, Kind kind, bool from, const TweenSpec& spec) {
+void TweenEngine::Curve(GameObject& o, Kind kind, bool from, const TweenSpec& request) {
     if (o.IsRemoved()) return;  // removed objects and stand-ins never move
     CurveTween c{};
     c.object = &o;
-    c.target = spec.onCompleteTarget ? spec.onCompleteTarget : &o;
+    c.target = request.onCompleteTarget ? request.onCompleteTarget : &o;
     c.kind = kind;
-    c.named = static_cast<uint8_t>((spec.x ? 1 : 0) | (spec.y ? 2 : 0) | (spec.z ? 4 : 0));
-    c.requested = {spec.x.value_or(0.f), spec.y.value_or(0.f), spec.z.value_or(0.f)};
-    c.bySpeed = spec.speed.has_value();
-    c.timeOrSpeed = c.bySpeed ? *spec.speed : std::max(spec.time, 0.f);
-    c.delay = std::max(spec.delay, 0.f);
-    c.ease = static_cast<uint8_t>(spec.ease);
-    c.loop = static_cast<uint8_t>(spec.loop);
-    c.local = spec.local;
+    c.named = static_cast<uint8_t>((request.x ? 1 : 0) | (request.y ? 2 : 0) | (request.z ? 4 : 0));
+    c.requested = {request.x.value_or(0.f), request.y.value_or(0.f), request.z.value_or(0.f)};
+    c.bySpeed = request.speed.has_value();
+    c.timeOrSpeed = c.bySpeed ? *request.speed : std::max(request.time, 0.f);
+    c.delay = std::max(request.delay, 0.f);
+    c.ease = static_cast<uint8_t>(request.ease);
+    c.loop = static_cast<uint8_t>(request.loop);
+    c.local = request.local;
     c.from = from;
-    c.onComplete = spec.onComplete.empty() ? int16_t{-1} : Intern(spec.onComplete);
+    c.onComplete = request.onComplete.empty() ? int16_t{-1} : Intern(request.onComplete);
     c.legStart = now_;
 
     int& slot = o.tweenSlots_.curve[static_cast<int>(kind)];

@@ -120,16 +120,16 @@ namespace Tween {
 // same kind on `o`, unless both requests are identical: then it is dropped. A request on a
 // removed object (or a stand-in) does nothing.
 
-/// Moves the object's position (world, or local when `spec.local`).
-void MoveTo(GameObject& o, TweenSpec spec);
-void MoveFrom(GameObject& o, TweenSpec spec);
+/// Moves the object's position (world, or local when `request.local`).
+void MoveTo(GameObject& o, TweenSpec request);
+void MoveFrom(GameObject& o, TweenSpec request);
 /// Rotates to angles in degrees, the shorter way per axis: with the start read in [0, 360),
 /// an end more than 180° away is moved by one full turn toward it.
-void RotateTo(GameObject& o, TweenSpec spec);
-void RotateFrom(GameObject& o, TweenSpec spec);
+void RotateTo(GameObject& o, TweenSpec request);
+void RotateFrom(GameObject& o, TweenSpec request);
 /// Scales the object's local scale (scale is always the object's own).
-void ScaleTo(GameObject& o, TweenSpec spec);
-void ScaleFrom(GameObject& o, TweenSpec spec);
+void ScaleTo(GameObject& o, TweenSpec request);
+void ScaleFrom(GameObject& o, TweenSpec request);
 
 /// Pauses every curve tween of `o`.
 void Pause(GameObject& o);
@@ -182,7 +182,7 @@ public:
 
     // The requests behind the Tween:: functions, which say what each does.
     enum class Kind : uint8_t { Move, Rotate, Scale };
-    void Curve(GameObject& o, Kind kind, bool from, const TweenSpec& spec);
+    void Curve(GameObject& o, Kind kind, bool from, const TweenSpec& request);
     void Pause(GameObject& o, bool paused);
     void StopCurves(GameObject& o);
     [[nodiscard]] int CurveCount(const GameObject& o) const;

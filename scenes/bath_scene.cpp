@@ -68,9 +68,9 @@ namespace {
 TweenSpec Linear(float seconds) { return {.time = seconds, .ease = Ease::linear}; }
 
 TweenSpec RotateZ(float z, float seconds) {
-    TweenSpec spec = Linear(seconds);
-    spec.z = z;
-    return spec;
+    TweenSpec request = Linear(seconds);
+    request.z = z;
+    return request;
 }
 
 }  // namespace

@@ -182,19 +182,19 @@ TEST_F(TweenTest, ToReadsItsStartWhenTheDelayIsOver) {
 }
 
 TEST_F(TweenTest, AnIdenticalRequestIsDroppedADifferentOneReplaces) {
-    const TweenSpec spec{.x = 10.f, .time = 2.f, .ease = Ease::linear, .onComplete = "Done"};
-    Tween::MoveTo(obj, spec);
+    const TweenSpec request{.x = 10.f, .time = 2.f, .ease = Ease::linear, .onComplete = "Done"};
+    Tween::MoveTo(obj, request);
     rt.Advance(1.f);
-    Tween::MoveTo(obj, spec);  // dropped: a fresh tween from x 5 would stand at 7.5 now
+    Tween::MoveTo(obj, request);  // dropped: a fresh tween from x 5 would stand at 7.5 now
     rt.Advance(1.f);
     EXPECT_EQ(obj.Position().x, 10.f);
     EXPECT_EQ(legs.calls.size(), 1u);
 
     obj.SetPosition({0.f, 0.f, 0.f});
-    Tween::MoveTo(obj, spec);
+    Tween::MoveTo(obj, request);
     rt.Advance(1.f);
     ASSERT_NEAR(obj.Position().x, 5.f, 1e-3f);
-    TweenSpec other = spec;
+    TweenSpec other = request;
     other.x = 0.f;
     Tween::MoveTo(obj, other);  // replaces: from x 5 back to 0; the first never completes
     EXPECT_EQ(Tween::Count(obj), 1);
@@ -205,7 +205,7 @@ TEST_F(TweenTest, AnIdenticalRequestIsDroppedADifferentOneReplaces) {
     EXPECT_EQ(legs.calls.size(), 2u);
 
     // A tween of another kind runs beside it.
-    Tween::MoveTo(obj, spec);
+    Tween::MoveTo(obj, request);
     Tween::RotateTo(obj, {.z = 90.f, .time = 2.f});
     EXPECT_EQ(Tween::Count(obj), 2);
 }
