@@ -215,9 +215,8 @@ void Painter::Visit(const GameObject& o, int& rank) {
             if (mask->sprite) masks_.push_back(c);
         }
     }
-    // Copy: the child list is the runtime's, and nothing may change it while drawing, but
-    // a plain index loop keeps that assumption out of this code.
-    for (size_t i = 0; i < o.Children().size(); ++i) Visit(*o.Children()[i], rank);
+    // Drawing runs no game code, so the child list cannot change while it is walked.
+    for (const GameObject* child : o.Children()) Visit(*child, rank);
 }
 
 void Painter::DrawItem(const Item& item, const Runtime& rt) {

@@ -24,14 +24,23 @@ bool IsSvg(const std::string& path) {
     return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
+// A surface, or why there is none: SDL's error text belongs to the thread that set it.
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+
 // Safe to call on worker threads: it touches no renderer and no shared state.
-SDL_Surface* Rasterize(const PictureKey& key) {
-    if (!IsSvg(key.path)) return IMG_Load(key.path.c_str());
-    SDL_RWops* rw = SDL_RWFromFile(key.path.c_str(), "rb");
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
-    SDL_RWclose(rw);
-    return s;
+Raster Rasterize(const PictureKey& key) {
+    Raster r;
+    if (!IsSvg(key.path)) {
+        r.surface = IMG_Load(key.path.c_str());
+    } else if (SDL_RWops* rw = SDL_RWFromFile(key.path.c_str(), "rb")) {
+        r.surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+        SDL_RWclose(rw);
+    }
+    if (!r.surface) r.error = SDL_GetError();
+    return r;
 }
 
 bool AllOpaque(SDL_Surface* s) {
@@ -82,11 +91,11 @@ PictureKey TextureCache::KeyFor(const std::string& path, float width, float heig
     return {path, side(width), side(height)};
 }
 
-void TextureCache::Store(const PictureKey& key, SDL_Surface* surface) {
+void TextureCache::Store(const PictureKey& key, SDL_Surface* surface, const std::string& error) {
     Entry& e = pictures_[key];
     e.lastUsed = frame_;
     if (!surface) {
-        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + IMG_GetError());
+        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + error);
         return;
     }
     e.picture.opaque = AllOpaque(surface);
@@ -104,7 +113,8 @@ void TextureCache::Store(const PictureKey& key, SDL_Surface* surface) {
 const Picture* TextureCache::Get(const PictureKey& key) {
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Store(key, Rasterize(key));
+        Raster r = Rasterize(key);
+        Store(key, r.surface, r.error);
         it = pictures_.find(key);
     }
     it->second.lastUsed = frame_;
@@ -117,15 +127,15 @@ void TextureCache::Prefetch(std::vector<PictureKey> keys) {
     std::erase_if(keys, [&](const PictureKey& k) { return pictures_.count(k) > 0; });
     if (keys.empty()) return;
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<SDL_Surface*> surfaces(keys.size(), nullptr);
+    std::vector<Raster> rasters(keys.size());
     std::vector<std::future<void>> jobs;
     for (size_t w = 0; w < std::min(workers, keys.size()); ++w) {
         jobs.push_back(std::async(std::launch::async, [&, w] {
-            for (size_t i = w; i < keys.size(); i += workers) surfaces[i] = Rasterize(keys[i]);
+            for (size_t i = w; i < keys.size(); i += workers) rasters[i] = Rasterize(keys[i]);
         }));
     }
     for (auto& j : jobs) j.get();
-    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], surfaces[i]);
+    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], rasters[i].surface, rasters[i].error);
 }
 
 _TTF_Font* TextureCache::FontAt(int pointSize) {

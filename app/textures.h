@@ -74,7 +74,7 @@ private:
         Picture picture;
         long long lastUsed = 0;  ///< frame number
     };
-    void Store(const PictureKey& key, SDL_Surface* surface);
+    void Store(const PictureKey& key, SDL_Surface* surface, const std::string& error);
     _TTF_Font* FontAt(int pointSize);
 
     SDL_Renderer* renderer_;

@@ -16,7 +16,8 @@ std::optional<InputEvent> PointerTranslator::Pointer(InputEvent::Kind kind, Vec2
     if (kind == InputEvent::Kind::Down && !pic.Contains(pixel)) return std::nullopt;
     pixel.x = std::clamp(pixel.x, pic.x, pic.x + pic.w);
     pixel.y = std::clamp(pixel.y, pic.y, pic.y + pic.h);
-    return InputEvent{kind, map.ToWorld(pixel)};
+    lastWorld_ = map.ToWorld(pixel);
+    return InputEvent{kind, lastWorld_};
 }
 
 std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, Vec2 windowSize, const CameraView& view) {
@@ -51,6 +52,10 @@ std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, Vec2 
             if (!fingerHeld_ || e.tfinger.fingerId != finger_) return std::nullopt;
             fingerHeld_ = false;
             return Pointer(Kind::Up, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize, view);
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !Held()) return std::nullopt;
+            mouseHeld_ = fingerHeld_ = false;
+            return InputEvent{Kind::Up, lastWorld_};
         case SDL_KEYDOWN:
             if (e.key.repeat) return std::nullopt;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||

@@ -8,7 +8,9 @@
 // taken only on the picture (not on the black bars); while it is held, moves and the
 // release are brought to the nearest point of the picture, so a tool dragged off the
 // picture stays reachable. Moves without a press are not the game's business and are not
-// passed on. Touch screens also send the mouse events SDL makes up from touches; those are
+// passed on. When the window loses the focus during a press (another window comes up), the
+// press is released where the pointer was, so a tool never stays stuck to a pointer that
+// is gone. Touch screens also send the mouse events SDL makes up from touches; those are
 // dropped so a tap is not a double tap. Escape and the Android back button are the back key.
 // The cursor shows or hides as the runtime's cursor flag says.
 //
@@ -46,6 +48,7 @@ private:
     std::optional<InputEvent> Pointer(InputEvent::Kind kind, Vec2 pixel, Vec2 windowSize, const CameraView& view);
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
+    Vec2 lastWorld_{0.f, 0.f};  ///< where the last pointer event was, world units
     SDL_FingerID finger_ = 0;  ///< the finger that holds the press
 };
 

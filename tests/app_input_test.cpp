@@ -53,6 +53,13 @@ SDL_Event Key(SDL_Keycode key, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint8 r
     return e;
 }
 
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
 TEST(PointerTranslatorTest, OnePointerFromMouseOrFingerAndTheBackKey) {
     struct Case {
         const char* what;
@@ -81,6 +88,9 @@ TEST(PointerTranslatorTest, OnePointerFromMouseOrFingerAndTheBackKey) {
         {"escape and the Android back button; held keys do not repeat", {1280, 720},
          {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK), Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1), Key(SDLK_a)},
          {Kind::Back, Kind::Back}},
+        {"losing the focus during a press releases it", {1280, 720},
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), FocusLost(), MouseButton(SDL_MOUSEBUTTONUP, 640, 360), FocusLost()},
+         {Kind::Down, Kind::Up}},
         {"a press on the black bars is nothing", {1000, 1000},
          {MouseButton(SDL_MOUSEBUTTONDOWN, 500, 10), MouseButton(SDL_MOUSEBUTTONUP, 500, 10)},
          {}},
