@@ -20,10 +20,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !removed_ && object_ && object_->ActiveInHierarchy();
-}
-
 void Component::StartSequence(Sequence seq, std::string_view name) {
     if (removed_ || !object_ || !object_->ActiveInHierarchy()) {
         // An inactive owner cannot run a sequence: it would end at once.

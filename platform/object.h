@@ -43,7 +43,7 @@ public:
     /// Enables or disables the component; calls OnEnable or OnDisable when its object is active.
     void SetEnabled(bool enabled);
     /// Enabled, not removed, and on an object active in the hierarchy.
-    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] inline bool IsActiveAndEnabled() const;
     /// True once removal was requested (directly or with its object).
     [[nodiscard]] bool IsRemoved() const { return removed_; }
 
@@ -230,5 +230,10 @@ private:
         int curve[3] = {-1, -1, -1};
     } tweenSlots_;
 };
+
+// Inline: the frame loop and the contact step ask it of every component.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !removed_ && object_ && object_->ActiveInHierarchy();
+}
 
 }  // namespace pawlour
