@@ -98,6 +98,13 @@ void TextureCache::Store(const PictureKey& key, SDL_Surface* surface, const std:
         Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + error);
         return;
     }
+    // In the format of the output, blits take SDL's fast paths instead of its generic ones.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
+    }
     e.picture.opaque = AllOpaque(surface);
     e.picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.picture.width = surface->w;
