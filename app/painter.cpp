@@ -35,6 +35,9 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 // (a tool lifted, a star popping) crisp without making a new size for every tween step.
 int RasterBucket(float scale) { return scale < 1.5f ? 1 : scale < 3.f ? 2 : 4; }
 
+// The larger of an object's world scales along its own x and y.
+float WorldScale(const Mat4& m) { return std::max(glm::length(Vec2(m[0])), glm::length(Vec2(m[1]))); }
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
@@ -163,8 +166,7 @@ void Painter::Draw(const Runtime& rt, int width, int height) {
     for (const Item& item : items_) {
         if (item.kind != Item::Kind::Sprite) continue;
         const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
-        const float scale = RasterBucket(glm::length(Vec2(sd.Object().LocalToWorld()[0])));
-        const float ppu = map_.PixelsPerUnit() * scale;
+        const float ppu = map_.PixelsPerUnit() * static_cast<float>(RasterBucket(WorldScale(sd.Object().LocalToWorld())));
         wanted.push_back(TextureCache::KeyFor(sd.sprite->path, sd.sprite->size.x * ppu, sd.sprite->size.y * ppu));
     }
     textures_.Prefetch(std::move(wanted));

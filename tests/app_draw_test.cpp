@@ -418,5 +418,26 @@ TEST(HeadlessShotTest, ScreenshotsShowTheSceneAndChangeOverTime) {
     EXPECT_GT(differs, total / 2);
 }
 
+TEST(HeadlessShotTest, AScreenshotThatCannotBeWrittenStopsTheGameWithItsReason) {
+    RegisterCodeScene(kShotScene, BuildShotScene);
+    apptest::TempDir dir;
+    dir.Write("build.json", std::string("{\"scenes\": [\"") + kShotScene + "\"]}");
+    Options options;
+    options.headless = true;
+    options.dataDir = dir.Path();
+    options.settingsFile = dir.File("settings.db");
+    options.seconds = 1.0;
+    options.screenshots = {{dir.File("missing/shot.png"), 0.5}};
+    std::ostringstream log;
+    std::string error;
+    auto session = GameSession::Start(options, log, error);
+    ASSERT_TRUE(session) << error;
+    bool ok = true;
+    while (ok && !session->Finished()) ok = session->RunFrame(error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind(dir.File("missing/shot.png") + ": cannot be written (", 0), 0u) << error;
+    EXPECT_NEAR(session->Rt().Time().realtime, 0.5, 1.0 / 60);
+}
+
 }  // namespace
 }  // namespace pawlour
