@@ -353,7 +353,7 @@ TEST(ParticlesTest, ParticlesFallAndRepeatExactly) {
 
 // ---- Headless screenshots of a scene -----------------------------------------------------------
 
-// The scene the headless screenshots show: the bath's backdrop and pet, a duck that drifts
+// A small scene for the screenshot that cannot be written: the bath's backdrop and pet, a duck that drifts
 // to the right, and a shower of drops.
 constexpr const char* kShotScene = "AppShotScene";
 
@@ -378,16 +378,17 @@ std::optional<std::string> BuildShotScene(Runtime& rt) {
     return std::nullopt;
 }
 
-TEST(HeadlessShotTest, ScreenshotsShowTheSceneAndChangeOverTime) {
-    RegisterCodeScene(kShotScene, BuildShotScene);
+// The bath itself, played by its demo: the first second and the end of the demo.
+TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
     apptest::TempDir dir;
-    dir.Write("build.json", std::string("{\"scenes\": [\"") + kShotScene + "\"]}");
     Options options;
     options.headless = true;
-    options.dataDir = dir.Path();
+    options.dataDir = PAWLOUR_DATA_DIR;
+    options.scene = "1bathing";
+    options.autoplay = true;
     options.settingsFile = dir.File("settings.db");
-    options.seconds = 3.0;
-    options.screenshots = {{dir.File("end.png"), 3.0}, {dir.File("start.png"), 1.0}};
+    options.seconds = 78.0;
+    options.screenshots = {{dir.File("end.png"), 78.0}, {dir.File("start.png"), 1.0}};
     std::ostringstream log;
     std::string error;
     auto session = GameSession::Start(options, log, error);
@@ -403,7 +404,7 @@ TEST(HeadlessShotTest, ScreenshotsShowTheSceneAndChangeOverTime) {
     int changed = 0;
     for (int y = 0; y < 720; y += 2)
         for (int x = 0; x < 1280; x += 2) changed += RgbAt(start.get(), x, y) != RgbAt(end.get(), x, y);
-    EXPECT_GT(changed, 1000) << "the duck drifts and the drops fall";
+    EXPECT_GT(changed, 1000) << "the tools moved, the tub filled and drained, the next button came";
 
     // The pet's region differs from what is behind it.
     OffscreenCanvas canvas;
