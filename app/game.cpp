@@ -62,6 +62,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
         auto events = LoadReplay(replay, error);
         if (!events) return nullptr;
         s->feed_ = ReplayFeed(std::move(*events));
+        s->replaying_ = true;
     }
     if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, error)) return nullptr;
     s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
@@ -84,9 +85,14 @@ bool GameSession::RunFrame(std::string& error) {
     return shots_.TakeDue(rt_, rt_.Time().realtime, error);
 }
 
+constexpr double kAfterReplay = 3.0;  // seconds
+
+// Without --seconds a window runs until it is closed; a headless replay ends a few seconds
+// after its last event, so `--headless --autoplay` plays the demo and stops.
 bool GameSession::Finished() const {
-    if (!options_.seconds) return false;
-    return rt_.Time().realtime + 1e-9 >= *options_.seconds && !shots_.Pending();
+    if (shots_.Pending()) return false;
+    if (options_.seconds) return rt_.Time().realtime + 1e-9 >= *options_.seconds;
+    return options_.headless && replaying_ && feed_.Done() && rt_.Time().realtime >= feed_.EndTime() + kAfterReplay;
 }
 
 bool DisplayAvailable(std::string& why) {

@@ -54,6 +54,7 @@ private:
     Options options_;
     Runtime rt_;
     ReplayFeed feed_;
+    bool replaying_ = false;  ///< a replay file feeds the input
     Recorder recorder_;
     ScreenshotPlan shots_;
     LogSink previousSink_;
