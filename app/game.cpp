@@ -85,14 +85,16 @@ bool GameSession::RunFrame(std::string& error) {
     return shots_.TakeDue(rt_, rt_.Time().realtime, error);
 }
 
-constexpr double kAfterReplay = 3.0;  // seconds
+constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after its input ends
 
-// Without --seconds a window runs until it is closed; a headless replay ends a few seconds
-// after its last event, so `--headless --autoplay` plays the demo and stops.
+// Without --seconds a window runs until it is closed, and a headless game ends when its input
+// is over: a few seconds after a replay's last event, or after the start when it has no
+// replay. So `--headless --autoplay` plays the demo and stops, and nothing spins for ever.
 bool GameSession::Finished() const {
     if (shots_.Pending()) return false;
     if (options_.seconds) return rt_.Time().realtime + 1e-9 >= *options_.seconds;
-    return options_.headless && replaying_ && feed_.Done() && rt_.Time().realtime >= feed_.EndTime() + kAfterReplay;
+    const double inputEnds = replaying_ ? feed_.EndTime() : 0.0;
+    return options_.headless && feed_.Done() && rt_.Time().realtime >= inputEnds + kAfterInput;
 }
 
 bool DisplayAvailable(std::string& why) {

@@ -87,25 +87,29 @@ TEST(BathDemoTest, DemoReplayPlaysTheBathFromStartToEnd) {
     EXPECT_EQ(CurrentSceneName(), "1bathing");  // "Selection" is not in the build yet
 }
 
-// The executable plays the same demo and says the bath's lines in order.
+// The executable plays the same demo and says the bath's lines in order, with a time limit
+// and without one (a headless replay then ends by itself after its last event).
 TEST(BathDemoTest, AutoplayCommandPrintsTheBathsLinesInOrder) {
-    const std::string out = ::testing::TempDir() + "bath-autoplay.txt";
-    const std::string command = std::string(PAWLOUR_BINARY) +
-                                " --headless --scene 1bathing --autoplay --seconds 200 >'" + out + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(out);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::remove(out.c_str());
     const std::vector<std::string> expected = {"hit is::Toy1", "hit is::ShampooBtl", "hit count::1",
                                                "Sponch Working Complete", "hit count::11", "hit is::Toy2",
                                                "soap Working Complete", "hit is::TowlTool", "Call Next Btn"};
-    auto at = lines.begin();
-    for (const std::string& want : expected) {
-        at = std::find(at, lines.end(), want);
-        ASSERT_NE(at, lines.end()) << "missing, or out of order: " << want;
+    for (const char* limit : {" --seconds 200", ""}) {
+        SCOPED_TRACE(limit);
+        const std::string out = ::testing::TempDir() + "bath-autoplay.txt";
+        const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) +
+                                    " --headless --scene 1bathing --autoplay" + limit + " >'" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::remove(out.c_str());
+        auto at = lines.begin();
+        for (const std::string& want : expected) {
+            at = std::find(at, lines.end(), want);
+            ASSERT_NE(at, lines.end()) << "missing, or out of order: " << want;
+        }
     }
 }
 
