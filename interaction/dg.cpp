@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
+#include "shell/sound_sets.h"
 
 namespace pawlour {
 
@@ -134,7 +135,7 @@ PAWLOUR_REGISTER(dg, c) {
 
 void dg::OnPointerDown() {
     PickUp();
-    PlaySound("tp" + std::to_string(RandomRange(1, 8)));
+    PlayFromSet("tp", 7);
     if (InScene("1bathing")) SwitchBathHint(true);
     if (InScene("2spa")) {
         SwitchEyesClosed(true);
@@ -147,7 +148,7 @@ void dg::OnPointerDown() {
 void dg::OnPointerUp() {
     PutDown();
     Tween::Jump(Object(), {myPos.x, myPos.y, 0.f}, 2.f, 1, 1.f, /*local=*/true);
-    PlaySound("tb" + std::to_string(RandomRange(1, 6)));
+    PlayFromSet("tb", 5);
     if (InScene("1bathing")) SwitchBathHint(false);
     if (InScene("2spa")) {
         SwitchSpaHints(false);
