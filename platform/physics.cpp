@@ -14,10 +14,8 @@ namespace pawlour {
 namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
-// Box2D rounds a polygon by this radius; the box is made smaller by it so that the rounded
-// shape has the collider's own extent.
-constexpr float kSkin = b2_polygonRadius;
-constexpr float kSmallestCore = 0.001f;
+// The longest move in one step that the tree takes for a slide, and stretches a leaf along.
+constexpr float kLongestSlide = 0.5f;
 
 // True when one object is the other or lies above it in the hierarchy.
 bool SamePiece(const GameObject& a, const GameObject& b) {
@@ -27,42 +25,65 @@ bool SamePiece(const GameObject& a, const GameObject& b) {
         if (p == &a) return true;
     return false;
 }
+
+// A collider's box in the world: centre, unit axes (y is x turned a quarter left), half
+// extents, and the axis-aligned bounds around it.
+struct Box {
+    Vec2 centre{0.f, 0.f};
+    Vec2 axisX{1.f, 0.f};
+    Vec2 axisY{0.f, 1.f};
+    Vec2 half{0.f, 0.f};
+    b2AABB bounds{};
+    bool aligned = true;  ///< the axes are the world's: the bounds are the box itself
+};
+
+// Half the width of `b` seen along the unit direction `n`.
+float Reach(const Box& b, Vec2 n) {
+    return b.half.x * std::abs(glm::dot(b.axisX, n)) + b.half.y * std::abs(glm::dot(b.axisY, n));
+}
+
+// Boxes closer than this count as touching: placed by floating point, boxes that abut
+// exactly would otherwise touch or not by chance.
+constexpr float kTouchSlack = 10.f * b2_epsilon;
+
+// True when the boxes overlap or touch. Two boxes apart have a separating axis among the
+// four edge directions.
+bool Overlap(const Box& a, const Box& b) {
+    if (b.bounds.lowerBound.x - a.bounds.upperBound.x > kTouchSlack ||
+        b.bounds.lowerBound.y - a.bounds.upperBound.y > kTouchSlack ||
+        a.bounds.lowerBound.x - b.bounds.upperBound.x > kTouchSlack ||
+        a.bounds.lowerBound.y - b.bounds.upperBound.y > kTouchSlack)
+        return false;
+    if (a.aligned && b.aligned) return true;
+    const Vec2 d = b.centre - a.centre;
+    for (Vec2 n : {a.axisX, a.axisY, b.axisX, b.axisY})
+        if (std::abs(glm::dot(d, n)) > Reach(a, n) + Reach(b, n) + kTouchSlack) return false;
+    return true;
+}
+
+std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 }  // namespace
 
-// Two Box2D worlds. The trigger world holds the colliders' sensor bodies; it is stepped with
-// a duration of 0, which runs Box2D's broadphase and overlap tests but not its solver:
-// sensors are placed by hand and have nothing to integrate, and skipping the solver saves it
-// the per-body island work for every moved collider. The motion world holds the rigid
-// bodies and is stepped with the real duration. The listener hands the trigger world's
-// begin and end reports to the physics world; both fixtures point at their records.
-struct Physics::World : b2ContactListener {
-    explicit World(Physics& owner) : physics(owner) {
-        triggers.SetContactListener(this);
-        triggers.SetAutoClearForces(false);  // nothing ever pushes a sensor
+// The colliders' tree, and the Box2D world of the rigid bodies, stepped with the real
+// duration. Each leaf of the tree points at its collider's record.
+struct Physics::World {
+    World() {
         // A lone spinning body never tunnels: no time-of-impact pass is needed.
         motion.SetContinuousPhysics(false);
     }
-    static ColliderRecord& RecordOf(b2Fixture* f) {
-        return *reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
-    }
-    void BeginContact(b2Contact* c) override { physics.Began(RecordOf(c->GetFixtureA()), RecordOf(c->GetFixtureB())); }
-    void EndContact(b2Contact* c) override { physics.Ended(RecordOf(c->GetFixtureA()), RecordOf(c->GetFixtureB())); }
-
-    Physics& physics;
-    b2World triggers{b2Vec2(0.f, 0.f)};
+    b2DynamicTree tree;
     b2World motion{b2Vec2(0.f, 0.f)};
 };
 
 struct Physics::ColliderRecord {
     BoxCollider* collider = nullptr;  ///< what it follows
-    b2Body* body = nullptr;           ///< made at its first step
-    b2Fixture* fixture = nullptr;     ///< nullptr while the box has no area
+    int32 leaf = b2_nullNode;         ///< its leaf in the tree; none while the box has no area
     std::uint32_t serial = 0;         ///< order of enabling: sorts the contacts
     bool alive = true;                ///< false once it left the world
-    Vec2 centre{0.f, 0.f};            ///< placement at the last step
-    float angle = 0.f;                ///< radians
-    Vec2 half{-1.f, -1.f};            ///< half extents in world units; negative: no shape yet
-    bool awake = false;               ///< as last told to Box2D
+    bool placed = false;              ///< it has followed its object at least once
+    bool moved = true;                ///< its box changed at this step (or it is new)
+    bool reinserted = false;          ///< its leaf was made or put back at this step
+    Box box;                          ///< where it was placed at the last step
     Placement seen{};                 ///< the inputs of the last placement
 };
 
@@ -74,7 +95,7 @@ struct Physics::BodyRecord {
     float inertia = 0.f;
 };
 
-Physics::Physics() : world_(std::make_unique<World>(*this)) {}
+Physics::Physics() : world_(std::make_unique<World>()) {}
 
 Physics::~Physics() = default;
 
@@ -84,11 +105,12 @@ void Physics::Clear() {
     colliderOf_.clear();
     bodyOf_.clear();
     anyDead_ = false;
-    // A fresh world frees every body, fixture and contact at once, with no end reports.
-    world_ = std::make_unique<World>(*this);
+    // A fresh world frees every leaf, body and contact at once.
+    world_ = std::make_unique<World>();
     touching_.clear();
-    began_.clear();
-    ended_.clear();
+    pairs_.clear();
+    fresh_.clear();
+    next_.clear();
 }
 
 // ---- Registration --------------------------------------------------------------------------
@@ -105,9 +127,17 @@ void Physics::Add(BoxCollider& c) {
 void Physics::Remove(BoxCollider& c) {
     auto it = colliderOf_.find(&c);
     if (it == colliderOf_.end()) return;
-    it->second->alive = false;
+    Leave(*it->second);
+}
+
+// The collider is out at once: no leaf, no further calls. Its record stays until the next
+// step, since a delivery in progress may hold it.
+void Physics::Leave(ColliderRecord& r) {
+    colliderOf_.erase(r.collider);
+    if (r.leaf != b2_nullNode) world_->tree.DestroyProxy(r.leaf);
+    r.leaf = b2_nullNode;
+    r.alive = false;
     anyDead_ = true;
-    colliderOf_.erase(it);
 }
 
 void Physics::Add(Rigidbody2D& b) {
@@ -131,24 +161,20 @@ void Physics::Remove(Rigidbody2D& b) {
 void Physics::Step(float dt) {
     FollowObjects();
     PushRigidBodies();
+    FindNewPairs();
+    UpdatePairs();
     FreeDeadRecords();
-    world_->triggers.Step(0.f, kVelocityIterations, kPositionIterations);
     world_->motion.Step(dt, kVelocityIterations, kPositionIterations);
     PullRigidBodies();
-    UpdateTouches();
     DeliverContacts();
 }
 
-// Records of colliders or bodies that left go now, with their Box2D bodies (and so their
-// contacts). No delivery is running, so nothing holds them.
+// Records of colliders or bodies that left go now, with the rigid bodies' Box2D bodies. No
+// delivery is running and no pair names a dead collider any more, so nothing holds them.
 void Physics::FreeDeadRecords() {
     if (!anyDead_) return;
     anyDead_ = false;
-    std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRecord>& r) {
-        if (r->alive) return false;
-        if (r->body) world_->triggers.DestroyBody(r->body);
-        return true;
-    });
+    std::erase_if(colliders_, [](const std::unique_ptr<ColliderRecord>& r) { return !r->alive; });
     std::erase_if(bodies_, [&](const std::unique_ptr<BodyRecord>& r) {
         if (r->alive) return false;
         if (r->body) world_->motion.DestroyBody(r->body);
@@ -161,78 +187,61 @@ void Physics::FollowObjects() {
         if (r->alive) FollowObject(*r);
 }
 
-// Places the collider's body where its object puts the box: centre, turn about z and the
-// scaled extent. Only a body that moved is woken: Box2D tests a contact again only when one
-// of its bodies is awake, and a pair of sleepers keeps its state, which is right, since
-// neither moved.
+// Places the collider's box where its object puts it: centre, turn about z and the scaled
+// extent. A box with no area has no leaf and touches nothing.
 void Physics::FollowObject(ColliderRecord& r) {
     BoxCollider& c = *r.collider;
     if (!c.IsActiveAndEnabled()) {
         // Removal marks a collider at once but disables it only at the end of the frame.
-        colliderOf_.erase(&c);
-        r.alive = false;
-        anyDead_ = true;
+        Leave(r);
         return;
     }
+    r.reinserted = false;
     const Mat4& m = c.Object().LocalToWorld();
     // What the placement depends on; most colliders stand still, and comparing this is
     // cheaper than working the placement out.
     const Placement seen{m[0].x, m[0].y, m[1].x, m[1].y, m[3].x, m[3].y, c.offset.x, c.offset.y, c.size.x, c.size.y};
-    if (r.body && seen == r.seen) {
-        SetAwake(r, false);
+    if (r.placed && seen == r.seen) {
+        r.moved = false;
         return;
     }
     r.seen = seen;
+    r.placed = true;
+    r.moved = true;
     const Vec3 centre3 = Vec3(m * glm::vec4(c.offset, 1.f));
-    const Vec2 centre{centre3.x, centre3.y};
-    const Vec2 axisX{m[0].x, m[0].y};
-    const Vec2 axisY{m[1].x, m[1].y};
-    const Vec2 half{glm::length(axisX) * std::abs(c.size.x) * 0.5f, glm::length(axisY) * std::abs(c.size.y) * 0.5f};
-    const float angle = std::atan2(axisX.y, axisX.x);
-    if (!r.body) MakeBody(r, centre, angle);
-    if (half != r.half) Reshape(r, half);
-    if (centre != r.centre || angle != r.angle) {
-        r.body->SetTransform(b2Vec2(centre.x, centre.y), angle);
-        r.centre = centre;
-        r.angle = angle;
+    const Vec2 scaledX{m[0].x, m[0].y};
+    const Vec2 scaledY{m[1].x, m[1].y};
+    const float lengthX = glm::length(scaledX);
+    Box b;
+    b.centre = {centre3.x, centre3.y};
+    b.half = {lengthX * std::abs(c.size.x) * 0.5f, glm::length(scaledY) * std::abs(c.size.y) * 0.5f};
+    const Vec2 previous = r.box.centre;
+    r.box = b;
+    if (!(b.half.x > 0.f && b.half.y > 0.f && std::isfinite(b.half.x) && std::isfinite(b.half.y) &&
+          std::isfinite(b.centre.x) && std::isfinite(b.centre.y))) {
+        if (r.leaf != b2_nullNode) world_->tree.DestroyProxy(r.leaf);
+        r.leaf = b2_nullNode;
+        return;
     }
-    SetAwake(r, true);
-}
-
-void Physics::MakeBody(ColliderRecord& r, Vec2 centre, float angle) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.gravityScale = 0.f;
-    def.position.Set(centre.x, centre.y);
-    def.angle = angle;
-    def.awake = true;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
-    r.body = world_->triggers.CreateBody(&def);
-    r.awake = true;
-    r.centre = centre;
-    r.angle = angle;
-}
-
-// A new size needs a new Box2D shape. A box without area has none and touches nothing.
-void Physics::Reshape(ColliderRecord& r, Vec2 half) {
-    if (r.fixture) r.body->DestroyFixture(r.fixture);
-    r.fixture = nullptr;
-    r.half = half;
-    if (!(half.x > 0.f && half.y > 0.f && std::isfinite(half.x) && std::isfinite(half.y))) return;
-    b2PolygonShape box;
-    box.SetAsBox(std::max(half.x - kSkin, kSmallestCore), std::max(half.y - kSkin, kSmallestCore));
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.isSensor = true;
-    fd.density = 1.f;
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
-    r.fixture = r.body->CreateFixture(&fd);
-}
-
-void Physics::SetAwake(ColliderRecord& r, bool awake) {
-    if (r.awake == awake) return;
-    r.body->SetAwake(awake);
-    r.awake = awake;
+    // The box turns with the object's x axis; its y axis stays square to it.
+    b.axisX = scaledX / lengthX;
+    b.axisY = {-b.axisX.y, b.axisX.x};
+    b.aligned = b.axisX.x == 0.f || b.axisX.y == 0.f;
+    const Vec2 reach{Reach(b, {1.f, 0.f}), Reach(b, {0.f, 1.f})};
+    b.bounds.lowerBound.Set(b.centre.x - reach.x, b.centre.y - reach.y);
+    b.bounds.upperBound.Set(b.centre.x + reach.x, b.centre.y + reach.y);
+    r.box = b;
+    if (r.leaf == b2_nullNode) {
+        r.leaf = world_->tree.CreateProxy(b.bounds, &r);
+        r.reinserted = true;
+    } else {
+        // Stretched along the move, the fat box holds a steady slide for a few steps. A jump
+        // (a tool put down where the finger pressed) says nothing of the next move, and a
+        // box stretched by it would stay huge while the tool rests.
+        b2Vec2 move(b.centre.x - previous.x, b.centre.y - previous.y);
+        if (move.LengthSquared() > kLongestSlide * kLongestSlide) move.SetZero();
+        r.reinserted = world_->tree.MoveProxy(r.leaf, b.bounds, move);
+    }
 }
 
 void Physics::PushRigidBodies() {
@@ -286,49 +295,79 @@ void Physics::PullRigidBodies() {
     }
 }
 
-namespace {
-std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
-}  // namespace
-
-void Physics::Began(ColliderRecord& a, ColliderRecord& b) {
-    if (SamePiece(a.collider->Object(), b.collider->Object())) return;
-    if (b.serial < a.serial) {
-        began_.push_back({KeyOf(b.serial, a.serial), &b, &a});
-    } else {
-        began_.push_back({KeyOf(a.serial, b.serial), &a, &b});
+// The candidate pairs that begin at this step, sorted, into fresh_: those of every leaf made
+// or put back with the leaves whose fat boxes meet its fat box.
+void Physics::FindNewPairs() {
+    fresh_.clear();
+    struct Query {
+        Physics::ColliderRecord* self;
+        const b2DynamicTree* tree;
+        std::vector<Pair>* fresh;
+        bool QueryCallback(int32 leaf) {
+            auto* other = static_cast<Physics::ColliderRecord*>(tree->GetUserData(leaf));
+            if (other == self) return true;
+            // Two leaves put back at this step meet in the query of the older one.
+            if (other->reinserted && other->serial < self->serial) return true;
+            if (self->serial < other->serial) {
+                fresh->push_back({KeyOf(self->serial, other->serial), self, other});
+            } else {
+                fresh->push_back({KeyOf(other->serial, self->serial), other, self});
+            }
+            return true;
+        }
+    };
+    b2DynamicTree& tree = world_->tree;
+    for (auto& r : colliders_) {
+        if (!r->alive || !r->reinserted) continue;
+        Query q{r.get(), &tree, &fresh_};
+        tree.Query(&q, tree.GetFatAABB(r->leaf));
     }
+    std::sort(fresh_.begin(), fresh_.end());
 }
 
-void Physics::Ended(const ColliderRecord& a, const ColliderRecord& b) {
-    ended_.push_back(a.serial < b.serial ? KeyOf(a.serial, b.serial) : KeyOf(b.serial, a.serial));
+// Tests a pair of which a collider moved; true when it begins to touch. A pair keeps
+// touching or not touching while it goes on overlapping, whatever the hierarchy does
+// meanwhile.
+bool Physics::Update(Pair& p) {
+    const bool was = p.overlapping;
+    p.overlapping = Overlap(p.a->box, p.b->box);
+    if (!p.overlapping) {
+        p.touching = false;
+        return false;
+    }
+    if (was) return false;
+    p.touching = !SamePiece(p.a->collider->Object(), p.b->collider->Object());
+    return p.touching;
 }
 
-// The touching pairs now: those of the previous step that did not end, and those that
-// began. Only a pair that was not touching before enters.
-void Physics::UpdateTouches() {
-    if (began_.empty() && ended_.empty()) {
-        for (Touch& t : touching_) t.enter = false;
-        return;
+// The candidate pairs now (the previous ones that still hold, and the fresh ones) and from
+// them the touching pairs, both in key order.
+void Physics::UpdatePairs() {
+    next_.clear();
+    touching_.clear();
+    const b2DynamicTree& tree = world_->tree;
+    auto keep = [&](Pair& p, bool enter) {
+        next_.push_back(p);
+        if (p.touching) touching_.push_back({p.key, p.a, p.b, enter});
+    };
+    auto fresh = fresh_.begin();
+    for (Pair& p : pairs_) {
+        for (; fresh != fresh_.end() && fresh->key < p.key; ++fresh) keep(*fresh, Update(*fresh));
+        if (fresh != fresh_.end() && fresh->key == p.key) ++fresh;  // already a candidate
+        if (!p.a->alive || !p.b->alive || p.a->leaf == b2_nullNode || p.b->leaf == b2_nullNode) continue;
+        if (!p.a->moved && !p.b->moved) {
+            keep(p, false);
+            continue;
+        }
+        if (!b2TestOverlap(tree.GetFatAABB(p.a->leaf), tree.GetFatAABB(p.b->leaf))) continue;
+        keep(p, Update(p));
     }
-    std::sort(ended_.begin(), ended_.end());
-    std::sort(began_.begin(), began_.end());
-    std::vector<Touch> now;
-    now.reserve(touching_.size() + began_.size());
-    auto fresh = began_.begin();
-    for (Touch& t : touching_) {
-        for (; fresh != began_.end() && fresh->key < t.key; ++fresh) now.push_back({fresh->key, fresh->a, fresh->b, true});
-        const bool again = fresh != began_.end() && fresh->key == t.key;
-        if (again) ++fresh;
-        if (again || !std::binary_search(ended_.begin(), ended_.end(), t.key)) now.push_back({t.key, t.a, t.b, false});
-    }
-    for (; fresh != began_.end(); ++fresh) now.push_back({fresh->key, fresh->a, fresh->b, true});
-    touching_.swap(now);
-    began_.clear();
-    ended_.clear();
+    for (; fresh != fresh_.end(); ++fresh) keep(*fresh, Update(*fresh));
+    pairs_.swap(next_);
 }
 
 // A handler that ends a contact only skips the rest of that contact's calls; the pair leaves
-// the list with Box2D's end report at the next step.
+// the list at the next step.
 void Physics::DeliverContacts() {
     for (size_t i = 0; i < touching_.size(); ++i) {
         const Touch t = touching_[i];

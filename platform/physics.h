@@ -19,28 +19,38 @@
 //
 // Assumptions. The runtime calls Step once per 0.02 s of scaled game time, so a time scale of
 // 0 stops everything. Contact callbacks may enable, disable, add and remove colliders and
-// components, and move and deactivate objects.
+// components, and move and deactivate objects. Most colliders stand still at most steps (the
+// zones of a scene); a few move (the tools in the child's hand).
 //
 // Algorithm, per step.
-// 1. Bodies follow their objects: a collider's body takes its object's world position, turn
-//    and scale (only bodies that moved are woken; the others sleep, and a contact between two
-//    sleepers keeps its state, which cannot have changed). Rigid bodies take the angular
-//    velocity and drag of their component and the pending torque.
-// 2. Box2D steps its worlds: the trigger world for contacts only (duration 0: broadphase and
-//    overlap tests, no solver), the motion world of the rigid bodies for the step's duration.
-//    Collider bodies are dynamic with gravity scale 0 (Box2D makes no contact between two
-//    non-dynamic bodies); as sensors they get no collision response. Box2D reports each
-//    contact that begins or ends touching; bodies freed in step 1 end theirs too.
-// 3. Rigid bodies write their angular velocity and rotation back.
-// 4. The touching pairs, kept sorted by key, are the previous ones minus those that ended
-//    plus those that began. A pair that began and was not there before gets enter; every
-//    other one gets stay. (A box that changes size gets a new Box2D shape: its contacts end
-//    and begin again in the same step, and so they go on as stays.)
+// 1. Colliders follow their objects: a collider whose object's world transform, offset or
+//    size changed since the last step takes its new box (centre, turn about z, scaled half
+//    extents) and moves its leaf in Box2D's dynamic AABB tree; it is marked as moved. The
+//    others are left alone. Rigid bodies take the angular velocity and drag of their
+//    component and the pending torque.
+// 2. New candidate pairs: the tree keeps a fattened box per leaf, stretched along its last
+//    move, and puts a leaf back only when its box leaves the fat one. Each leaf put back (or
+//    new) asks the tree for the leaves whose fat boxes meet its own; a pair of two such
+//    leaves is taken from the one with the lower serial only.
+// 3. The candidate pairs, kept sorted by key, are the previous ones plus the new ones. A pair
+//    with a collider that left or lost its box goes. A pair of which neither collider moved
+//    keeps its state: it cannot have changed. For every other pair, one whose fat boxes no
+//    longer meet goes; the rest are tested exactly: the two bounding boxes first (enough
+//    when both boxes are axis-aligned), then the separating axes of both boxes; boxes that
+//    only touch overlap. A pair touches when it overlaps and was not one piece at the moment
+//    it began to overlap.
+// 4. The touching pairs are the candidates that touch, in key order. One that did not touch
+//    at the last step gets enter; every other one gets stay. (A box that changes size is only
+//    a moved one: its contacts go on as stays.)
+// 5. Box2D steps the motion world of the rigid bodies for the step's duration; they write
+//    their angular velocity and rotation back. The contacts are delivered.
 //
 // Data. Colliders and rigid bodies register themselves when they are enabled and leave when
-// disabled; their records are stable on the heap, so a Box2D fixture points at its record.
-// A record that leaves is only marked dead, and its body is freed at the next step, because
-// a delivery in progress may still hold it.
+// disabled; their records are stable on the heap, so a tree leaf and a pair point at their
+// records. A collider that leaves takes its leaf out of the tree at once, but its record is
+// only marked dead and freed at the next step, because a delivery in progress may still hold
+// it. Every list that a step fills is a member kept from step to step, so a settled scene
+// steps without allocating.
 #pragma once
 
 #include <cstdint>
@@ -95,18 +105,24 @@ private:
         bool enter = false;  ///< began at this step
         bool operator<(const Touch& o) const { return key < o.key; }
     };
+    struct Pair {
+        std::uint64_t key;         ///< as Touch::key
+        ColliderRecord* a;         ///< the collider with the lower serial
+        ColliderRecord* b;         ///< the other one
+        bool overlapping = false;  ///< the boxes overlapped when last tested
+        bool touching = false;     ///< overlapping, and not one piece when the overlap began
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
 
     void FreeDeadRecords();
     void FollowObjects();
     void FollowObject(ColliderRecord& r);
-    void MakeBody(ColliderRecord& r, Vec2 centre, float angle);
-    void Reshape(ColliderRecord& r, Vec2 half);
-    void SetAwake(ColliderRecord& r, bool awake);
+    void Leave(ColliderRecord& r);
     void PushRigidBodies();
     void PullRigidBodies();
-    void Began(ColliderRecord& a, ColliderRecord& b);
-    void Ended(const ColliderRecord& a, const ColliderRecord& b);
-    void UpdateTouches();
+    void FindNewPairs();
+    void UpdatePairs();
+    bool Update(Pair& p);
     void DeliverContacts();
     void Deliver(ColliderRecord& to, ColliderRecord& other, bool enter);
 
@@ -115,9 +131,10 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;         ///< in order of enabling
     std::unordered_map<const BoxCollider*, ColliderRecord*> colliderOf_;
     std::unordered_map<const Rigidbody2D*, BodyRecord*> bodyOf_;
-    std::vector<Touch> touching_;        ///< the touching pairs, sorted by key
-    std::vector<Touch> began_;           ///< pairs that began touching during this step
-    std::vector<std::uint64_t> ended_;   ///< keys of pairs that stopped during this step
+    std::vector<Touch> touching_;  ///< the touching pairs, sorted by key
+    std::vector<Pair> pairs_;      ///< the candidate pairs (their fat boxes meet), sorted by key
+    std::vector<Pair> fresh_;      ///< candidate pairs found at this step
+    std::vector<Pair> next_;       ///< the candidate pairs while they are put together
     std::uint32_t nextSerial_ = 1;
     bool anyDead_ = false;
 };
