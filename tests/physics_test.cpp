@@ -79,6 +79,42 @@ TEST_F(PhysicsTest, DraggedOntoAZoneEntersOnceStaysEveryStepAndEntersAgainAfterL
     (void)zone;
 }
 
+// Moves far smaller than a broadphase margin, size changes and turned boxes: each step's
+// answer follows the boxes' true overlap.
+TEST_F(PhysicsTest, EveryStepFollowsTheTrueOverlapOfTheBoxes) {
+    GameObject& zone = Body("zone", {0.f, 0.f, 0.f});
+    GameObject& tool = Body("tool", {3.f, 0.f, 0.f});
+    Step();
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float width;   // the tool's box
+        float turn;    // degrees about z
+        Lines expected;
+    };
+    const Lines enter{"zone>tool:enter", "tool>zone:enter"}, stay{"zone>tool:stay", "tool>zone:stay"}, none{};
+    const Case cases[] = {
+        {"just apart", {1.01f, 0.f, 0.f}, 1.f, 0.f, none},
+        {"a hair inside", {0.99f, 0.f, 0.f}, 1.f, 0.f, enter},
+        {"a hair further", {0.98f, 0.f, 0.f}, 1.f, 0.f, stay},
+        {"a hair out again", {1.005f, 0.f, 0.f}, 1.f, 0.f, none},
+        {"and in again", {0.995f, 0.f, 0.f}, 1.f, 0.f, enter},
+        {"grown while touching", {0.995f, 0.f, 0.f}, 1.4f, 0.f, stay},
+        {"apart, but grown to reach", {1.3f, 0.f, 0.f}, 1.8f, 0.f, stay},
+        {"shrunk away", {1.3f, 0.f, 0.f}, 1.f, 0.f, none},
+        {"turned: its bounds reach, its corner does not", {1.f, 1.f, 0.f}, 1.f, 45.f, none},
+        {"turned corner reaches the zone's corner", {0.8f, 0.8f, 0.f}, 1.f, 45.f, enter},
+    };
+    for (const Case& c : cases) {
+        tool.SetPosition(c.at);
+        tool.SetLocalEulerAngles({0.f, 0.f, c.turn});
+        tool.Get<BoxCollider>()->size.x = c.width;
+        Step();
+        EXPECT_EQ(Take(), c.expected) << c.what;
+    }
+    (void)zone;
+}
+
 TEST_F(PhysicsTest, EndingAColliderEndsItsContactWithNoFurtherCalls) {
     struct Case {
         const char* what;
