@@ -318,8 +318,7 @@ void Runtime::LoadPendingScene() {
     scenes_.lastError_.reset();
     if (scenes_.builder_) {
         if (auto error = scenes_.builder_(*this, name)) {
-            scenes_.lastError_ = error;
-            Log::Warning(*error);
+            scenes_.lastError_ = error;  // the caller reports it: the executable stops with it
         }
     }
 }
