@@ -24,6 +24,9 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& error) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
+    // The clips are mastered loud: a voice line, a laugh and the running shower together
+    // would clip, so the mix as a whole leaves some headroom.
+    Mix_MasterVolume(MIX_MAX_VOLUME * 7 / 10);
     std::unique_ptr<MixerOutput> out(new MixerOutput());
     out->ownerOf_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
     AudioSource::SetOutput(out.get());
