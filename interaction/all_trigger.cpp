@@ -33,6 +33,10 @@ void AllTrigger::UseUpTool(GameObject& tool) {
 void AllTrigger::MoveTo(GameObject& o, float x, float y) { Tween::LocalMove(o, {x, y, 0.f}, 1.f); }
 
 void AllTrigger::BathEntry(GameObject& entering) {
+    if (!BathScene::instance) {
+        Log::Warning("the bath has no BathScene controller");
+        return;
+    }
     BathScene& bath = *BathScene::instance;
     const std::string& tag = entering.Tag();
     if (tag == "shampo") {

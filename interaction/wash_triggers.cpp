@@ -19,6 +19,10 @@ void ShampoBubbleTrigger::OnTriggerEnter(BoxCollider& other) {
     GameObject& bubble = other.Object();
     Log::Info("hit is::" + bubble.Tag());
     if (CurrentSceneName() != "1bathing" || bubble.Tag() != "shampobubble") return;
+    if (!BathScene::instance) {
+        Log::Warning("the bath has no BathScene controller");
+        return;
+    }
     PlaySound("rub");
     TweenSpec pop{.x = 1.f, .y = 1.f, .time = 1.f, .ease = Ease::linear};
     Tween::ScaleTo(bubble, pop);

@@ -83,6 +83,12 @@ void BathScene::Start() {
     PlayJingle();
 }
 
+// The next bath's controller overwrites `instance` when it starts; until then a handler must
+// not reach a controller whose scene is gone (its memory is freed with the scene).
+void BathScene::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 // A tool becomes usable: the child can drag it, and it rocks to say so.
 void BathScene::Arm(GameObject& tool) {
     tool.Add<dg>();

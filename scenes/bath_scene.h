@@ -46,6 +46,7 @@ public:
     GameObject* TowlTool = nullptr;            ///< towel
 
     void Start() override;
+    void OnDestroy() override;
 
     // Tools and sequences.
     void AddDgToy1();

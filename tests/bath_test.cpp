@@ -170,6 +170,21 @@ TEST_F(BathTest, UnarmedToolDoesNotMoveWhenDragged) {
     EXPECT_EQ(toy.Position(), home);
 }
 
+TEST_F(BathTest, LeavingTheBathLeavesNoControllerBehind) {
+    RegisterCodeScene("EmptyRoom", [](Runtime& r) -> std::optional<std::string> {
+        r.Create("Nothing");
+        return std::nullopt;
+    });
+    rt.SceneList().SetBuild({"1bathing", "EmptyRoom"});
+    rt.SceneList().Load("1bathing");  // a fresh bath replaces the old controller
+    rt.Frame(Runtime::kFrameTime);
+    ASSERT_NE(BathScene::instance, nullptr);
+    EXPECT_EQ(BathScene::instance->Stage(), 1);
+    rt.SceneList().Load("EmptyRoom");
+    rt.Frame(Runtime::kFrameTime);
+    EXPECT_EQ(BathScene::instance, nullptr);  // its memory went with the scene
+}
+
 // Records what the home button asks for, in order.
 class RecordingVideos : public AdmobIntilization {
 public:
