@@ -178,11 +178,12 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
 
 std::optional<float> OggVorbisLength(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {  // also a folder, which opens as a stream on Linux but has no size
         error = "cannot be read";
         return std::nullopt;
     }
-    const auto fileSize = static_cast<size_t>(in.tellg());
+    const auto fileSize = static_cast<size_t>(size);
     // The first page holds only the identification header: small.
     std::vector<unsigned char> head(std::min<size_t>(fileSize, 27 + 255 + 255 * 255));
     in.seekg(0);

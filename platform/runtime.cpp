@@ -46,16 +46,24 @@ bool Scenes::Load(int index) {
 Runtime::Runtime()
     : tweens_(std::make_unique<TweenEngine>()),
       physics_(std::make_unique<Physics>()),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      previous_(g_current) {
     g_current = this;
 }
 
 Runtime::~Runtime() {
+    g_current = this;  // the hooks below may ask for the running runtime
     // Sequences first: their frames may hold references to objects.
     sequences_.StopAll();
+    // Then the game ends as a scene unloads, kept objects too: every component gets its
+    // OnDisable and OnDestroy, so nothing static keeps pointing at what is freed next.
+    for (GameObject* root : std::vector<GameObject*>(roots_)) Remove(*root);
+    FlushRemovals();
+    sequences_.StopAll();  // a hook may have started one
     tweens_->Clear();
     physics_->Clear();
-    if (g_current == this) g_current = nullptr;
+    // Runtimes nest like the scopes that make them (a test's runtime inside another's).
+    g_current = previous_;
 }
 
 Runtime& Runtime::Current() {
@@ -240,6 +248,7 @@ void Runtime::MarkRemoved(GameObject& o) {
 }
 
 void Runtime::Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat) {
+    if (owner.IsRemoved()) return;  // a removed component (or a stand-in) gets no calls
     scheduled_.push_back({&owner, std::string(op), clock_.time + delay, rate, repeat});
 }
 
@@ -332,12 +341,13 @@ void Runtime::UnloadScene() {
     tweens_->Clear();
     input_->Clear();
     FlushRemovals();
-    graveyard_.clear();
-    deadComponents_.clear();
-    standIns_.clear();
+    // Calls scheduled on what goes with the scene go first, while their owners still exist.
     for (Scheduled& s : scheduled_)
         if (s.owner->IsRemoved()) s.cancelled = true;
     std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+    graveyard_.clear();
+    deadComponents_.clear();
+    standIns_.clear();
 }
 
 void Runtime::StartNewComponents() {

@@ -96,7 +96,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime made most recently and still alive.
+    /// The runtime made most recently and still alive (runtimes nest like scopes).
     [[nodiscard]] static Runtime& Current();
     [[nodiscard]] static bool HasCurrent();
 
@@ -220,6 +220,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool inFixedStep_ = false;
+    Runtime* previous_ = nullptr;  ///< the runtime that was current before this one
 };
 
 // Short helpers for game code; all act on Runtime::Current().

@@ -520,8 +520,10 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
 
 std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return path + ": cannot be read";
-    std::string text(static_cast<size_t>(in.tellg()), '\0');
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    // A folder opens as a stream on Linux but has no size.
+    if (size < 0) return path + ": cannot be read";
+    std::string text(static_cast<size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return path + ": cannot be read";
     return LoadSceneText(rt, text, path);

@@ -44,8 +44,8 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
     h.promise().wake = {WakeCondition::Kind::EndOfFrame, 0.0, rt.Time().frameCount, rt.Sequences().InEndPhase(), {}};
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) const {
-    h.promise().wake = {WakeCondition::Kind::Until, 0.0, 0, false, test};
+void WaitForCondition(Sequence::Handle h, std::function<bool()> test) {
+    h.promise().wake = {WakeCondition::Kind::Until, 0.0, 0, false, std::move(test)};
 }
 
 // ---- SequenceRunner --------------------------------------------------------------------
@@ -105,7 +105,17 @@ void SequenceRunner::ResumeDue(double time, double realtime, long long frame) {
             case WakeCondition::Kind::Realtime: due = realtime + kTimeEpsilon >= w.until; break;
             case WakeCondition::Kind::NextFrame: due = frame > w.frame; break;
             case WakeCondition::Kind::EndOfFrame: due = false; break;
-            case WakeCondition::Kind::Until: due = !w.test || w.test(); break;
+            case WakeCondition::Kind::Until:
+                // The test may end this very sequence (hide its owner, stop it): the frame,
+                // which holds the test, must outlive the call.
+                e.running = true;
+                due = !w.test || w.test();
+                e.running = false;
+                if (e.cancelled) {
+                    Finish(e);
+                    continue;
+                }
+                break;
         }
         if (due) Resume(e);
     }

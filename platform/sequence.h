@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,11 +100,22 @@ struct EndOfFrame : WaitBase {
     void await_suspend(Sequence::Handle h) const;
 };
 
+/// Records a condition wait in the promise (see WaitUntil).
+void WaitForCondition(Sequence::Handle h, std::function<bool()> test);
+
 /// Resumes in the first frame in which `test` returns true, tested once per frame.
+///
+/// The condition may capture only what is trivially destructible (`this`, pointers, plain
+/// values): GCC 12 destroys the temporaries of a `co_await` expression twice when the
+/// sequence is ended while it waits there, which frees a captured string or vector twice.
+/// The assertion below turns that into a compile error.
+template <class F>
 struct WaitUntil : WaitBase {
-    explicit WaitUntil(std::function<bool()> test) : test(std::move(test)) {}
-    void await_suspend(Sequence::Handle h) const;
-    std::function<bool()> test;
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a WaitUntil condition may capture only pointers and plain values");
+    explicit WaitUntil(F test) : test(test) {}
+    void await_suspend(Sequence::Handle h) const { WaitForCondition(h, test); }
+    F test;
 };
 
 /// Runs the sequences of the game. Owned by the Runtime.

@@ -20,7 +20,9 @@ public:
     std::string label = nextLabel;
     int pokes = 0;
     int lastArg = 0;
-    void Note(const std::string& what) { journal->push_back(label + ":" + what); }
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(label + ":" + what);  // none while the fixture ends
+    }
     void Awake() override { Note("awake"); }
     void OnEnable() override { Note("enable"); }
     void Start() override { Note("start"); }
@@ -407,6 +409,45 @@ TEST_F(RuntimeTest, RemovedObjectInASequencesWayIsHarmless) {
     EXPECT_EQ(rt.Find("Victim"), nullptr);
 }
 
+// A condition that ends its own sequence while it is being tested.
+class SelfStopper : public Component {
+    PAWLOUR_COMPONENT(SelfStopper)
+public:
+    bool after = false;
+    Sequence Run() {
+        const std::string word = "still here, longer than a short string";
+        const std::string* kept = &word;  // a condition captures plain pointers only
+        co_await WaitUntil([this, kept] {
+            StopAllSequences();
+            return !kept->empty();
+        });
+        after = true;
+    }
+};
+PAWLOUR_REGISTER(SelfStopper, c) { (void)c; }
+
+TEST_F(RuntimeTest, AConditionThatEndsItsOwnSequenceEndsItSafely) {
+    auto& s = rt.Create("o").Add<SelfStopper>();
+    s.StartSequence(s.Run());
+    rt.Advance(0.5f);
+    EXPECT_FALSE(s.after);
+    EXPECT_EQ(rt.Sequences().Count(), 0);
+}
+
+TEST_F(RuntimeTest, EndingTheRuntimeEndsEveryComponent) {
+    {
+        Runtime local;
+        auto& kept = local.Create("Music");
+        local.KeepAcrossLoads(kept);
+        AddProbe(kept, "kept");
+        AddProbe(local.Create("Toy"), "toy");
+        local.Frame(Runtime::kFrameTime);
+        Take();
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"kept:disable", "kept:destroy", "toy:disable", "toy:destroy"}));
+    EXPECT_EQ(&Runtime::Current(), &rt);  // the outer runtime is current again
+}
+
 // ---- scheduled operations --------------------------------------------------------------
 
 TEST_F(RuntimeTest, ScheduledOperationsOnceAndRepeating) {
@@ -493,6 +534,24 @@ TEST_F(ScenesTest, KeptObjectsAndStaticsSurviveALoad) {
     EXPECT_EQ(music.Get<OtherProbe>(), &probe);
     EXPECT_EQ(GameManager::Instance().brush1count, 3);
     GameManager::Instance().brush1count = 0;
+}
+
+// A stand-in (from Need<T>() on an object without T) and a removed component get no calls,
+// and the scene can unload after such a request (the sanitizer build watches the memory).
+TEST_F(ScenesTest, CallsScheduledOnStandInsAndRemovedComponentsNeverRun) {
+    rt.SceneList().Load("Menu");
+    rt.Frame(Runtime::kFrameTime);
+    LogCapture log;
+    auto& standIn = rt.Find("MenuRoot")->Need<OtherProbe>();
+    standIn.Invoke("Poke", 0.1f);
+    auto& gone = rt.Find("MenuRoot")->Add<OtherProbe>();
+    rt.Find("MenuRoot")->Remove(gone);
+    gone.Invoke("Poke", 0.1f);
+    EXPECT_FALSE(standIn.IsInvoking("Poke"));
+    EXPECT_FALSE(gone.IsInvoking("Poke"));
+    rt.SceneList().Load("Play");
+    rt.Advance(0.5f);
+    EXPECT_EQ(CurrentSceneName(), "Play");
 }
 
 // ---- random ---------------------------------------------------------------------------

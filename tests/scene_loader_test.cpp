@@ -388,8 +388,10 @@ TEST_F(SceneLoaderTest, BadFileLeavesTheRunningSceneAsItWas) {
     EXPECT_EQ(rt.Roots(), (std::vector<GameObject*>{&kept}));
 }
 
-TEST_F(SceneLoaderTest, MissingFileIsOneLine) {
+TEST_F(SceneLoaderTest, MissingFileOrAFolderIsOneLine) {
     EXPECT_EQ(LoadSceneFile(rt, data.Scene("nowhere")), data.Scene("nowhere") + ": cannot be read");
+    fs::create_directories(data.Scene("folder"));  // a folder opens as a stream on Linux
+    EXPECT_EQ(LoadSceneFile(rt, data.Scene("folder")), data.Scene("folder") + ": cannot be read");
 }
 
 // ---- Through the scene list -----------------------------------------------------------------
