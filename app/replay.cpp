@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,7 +91,8 @@ std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::
 
 std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error) {
     std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;  // a folder opens as a stream on Linux and fails only when read
+    if (!in || !std::filesystem::is_regular_file(path, ec)) {
         error = path + ": cannot be read";
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -177,9 +178,11 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
 }
 
 std::optional<float> OggVorbisLength(const std::string& path, std::string& error) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) {  // also a folder, which opens as a stream on Linux but has no size
+    // A folder opens as a stream on Linux, with a nonsense size.
+    if (size < 0 || !std::filesystem::is_regular_file(path, ec)) {
         error = "cannot be read";
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "platform/scene_catalogue.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,7 +24,8 @@ void RegisterCodeScene(const std::string& name, SceneBuildFn build) { CodeScenes
 bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
     const std::string path = dataDir + "/build.json";
     std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;  // a folder opens as a stream on Linux and fails only when read
+    if (!in || !std::filesystem::is_regular_file(path, ec)) {
         error = path + ": cannot be read";
         return false;
     }

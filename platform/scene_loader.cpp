@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -519,9 +520,11 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
 }
 
 std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
+    // A folder opens as a stream on Linux, with a nonsense size.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return path + ": cannot be read";
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    // A folder opens as a stream on Linux but has no size.
     if (size < 0) return path + ": cannot be read";
     std::string text(static_cast<size_t>(size), '\0');
     in.seekg(0);

@@ -249,6 +249,7 @@ TEST_F(RecordReplayTest, BadReplaysAndRecordFilesStopTheGameWithOneLine) {
     } cases[] = {
         {"bad line", dir.File("bad.replay"), "", false, dir.File("bad.replay") + ":2: unknown event \"hop\" (down, move, up or key)"},
         {"missing file", dir.File("none.replay"), "", false, dir.File("none.replay") + ": cannot be read"},
+        {"a folder", dir.Path(), "", false, dir.Path() + ": cannot be read"},
         {"no demo for the scene", "", "", true, dir.File(std::string("demo/") + kJournalScene + ".replay") + ": cannot be read"},
         {"record into a missing folder", "", dir.File("no/such/dir/x.replay"), false,
          dir.File("no/such/dir/x.replay") + ": cannot be written (No such file or directory)"},
