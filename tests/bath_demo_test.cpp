@@ -96,8 +96,9 @@ TEST(BathDemoTest, AutoplayCommandPrintsTheBathsLinesInOrder) {
     for (const char* limit : {" --seconds 200", ""}) {
         SCOPED_TRACE(limit);
         const std::string out = ::testing::TempDir() + "bath-autoplay.txt";
-        const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) +
-                                    " --headless --scene 1bathing --autoplay" + limit + " >'" + out + "' 2>&1";
+        const std::string settings = ::testing::TempDir() + "bath-autoplay.db";  // not the player's own
+        const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
+                                    "' --headless --scene 1bathing --autoplay" + limit + " >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -105,6 +106,7 @@ TEST(BathDemoTest, AutoplayCommandPrintsTheBathsLinesInOrder) {
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         std::remove(out.c_str());
+        std::remove(settings.c_str());
         auto at = lines.begin();
         for (const std::string& want : expected) {
             at = std::find(at, lines.end(), want);
