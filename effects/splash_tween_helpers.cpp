@@ -67,7 +67,7 @@ void RotateTweenHelperSplash::Start() { PlayTween(); }
 
 void RotateTweenHelperSplash::PlayTween() {
     const TweenSpec request{.x = EndingRotation.x, .y = EndingRotation.y, .z = EndingRotation.z,
-                         .time = time, .delay = delay, .ease = EaseType, .loop = loopType};
+                            .time = time, .delay = delay, .ease = EaseType, .loop = loopType};
     if (toTransform == Direction::RotateTo) {
         Tween::RotateTo(Object(), request);
     } else {
@@ -92,7 +92,7 @@ void ScaleTweenHelperSplash::Start() { PlayTween(); }
 
 void ScaleTweenHelperSplash::PlayTween() {
     const TweenSpec request{.x = EndPoint.x, .y = EndPoint.y, .local = refislocal, .time = time,
-                         .delay = delay, .ease = EaseType, .loop = loopType};
+                            .delay = delay, .ease = EaseType, .loop = loopType};
     if (toTransform == Direction::ScaleTo) {
         Tween::ScaleTo(Object(), request);
     } else {

@@ -319,64 +319,47 @@ int TweenEngine::CurveCount(const GameObject& o) const {
     return n;
 }
 
-void TweenEngine::AddSimple(const SimpleTween& s) {
+// Starts a simple tween with what every kind has; the caller sets the rest on the result.
+TweenEngine::SimpleTween& TweenEngine::AddSimple(SimpleTween::Kind kind, GameObject& o, Vec3 from, Vec3 to,
+                                                 float duration) {
     MakeRoom(simples_);
-    simples_.push_back(s);
+    SimpleTween& s = simples_.emplace_back();
+    s.kind = kind;
+    s.object = &o;
+    s.startTime = now_;
+    s.from = from;
+    s.to = to;
+    s.duration = std::max(duration, 0.f);
+    return s;
 }
 
 void TweenEngine::Jump(GameObject& o, Vec3 end, float power, int jumps, float duration, bool local, bool snapping) {
     if (o.IsRemoved()) return;
-    SimpleTween s{};
-    s.kind = SimpleTween::Kind::Jump;
-    s.object = &o;
-    s.startTime = now_;
-    s.from = local ? o.LocalPosition() : o.Position();
-    s.to = end;
-    s.duration = std::max(duration, 0.f);
+    SimpleTween& s =
+        AddSimple(SimpleTween::Kind::Jump, o, local ? o.LocalPosition() : o.Position(), end, duration);
     s.power = power;
     s.count = std::max(jumps, 1);
     s.local = local;
     s.snapping = snapping;
-    AddSimple(s);
 }
 
 void TweenEngine::LocalMove(GameObject& o, Vec3 end, float duration) {
     if (o.IsRemoved()) return;
-    SimpleTween s{};
-    s.kind = SimpleTween::Kind::LocalMove;
-    s.object = &o;
-    s.startTime = now_;
-    s.from = o.LocalPosition();
-    s.to = end;
-    s.duration = std::max(duration, 0.f);
-    AddSimple(s);
+    AddSimple(SimpleTween::Kind::LocalMove, o, o.LocalPosition(), end, duration);
 }
 
 void TweenEngine::Fade(SpriteDisplay& sprite, float alpha, float duration) {
     if (sprite.IsRemoved() || sprite.Object().IsRemoved()) return;
-    SimpleTween s{};
-    s.kind = SimpleTween::Kind::Fade;
-    s.object = &sprite.Object();
+    SimpleTween& s = AddSimple(SimpleTween::Kind::Fade, sprite.Object(), Vec3(sprite.color.a, 0.f, 0.f),
+                               Vec3(alpha, 0.f, 0.f), duration);
     s.sprite = &sprite;
-    s.startTime = now_;
-    s.from = Vec3(sprite.color.a, 0.f, 0.f);
-    s.to = Vec3(alpha, 0.f, 0.f);
-    s.duration = std::max(duration, 0.f);
-    AddSimple(s);
 }
 
 void TweenEngine::PunchRotation(GameObject& o, Vec3 punch, float duration, int vibrato, float elasticity) {
     if (o.IsRemoved()) return;
-    SimpleTween s{};
-    s.kind = SimpleTween::Kind::Punch;
-    s.object = &o;
-    s.startTime = now_;
-    s.from = o.LocalEulerAngles();
-    s.to = punch;
-    s.duration = std::max(duration, 0.f);
+    SimpleTween& s = AddSimple(SimpleTween::Kind::Punch, o, o.LocalEulerAngles(), punch, duration);
     s.power = std::clamp(elasticity, 0.f, 1.f);
     s.count = std::max(vibrato, 1);
-    AddSimple(s);
 }
 
 // ---- The frame -----------------------------------------------------------------------------

@@ -238,7 +238,7 @@ private:
     void EndLeg(size_t i);
     void Apply(const CurveTween& c, float eased);
     void StepSimple(SimpleTween& s, float dt);
-    void AddSimple(const SimpleTween& s);
+    SimpleTween& AddSimple(SimpleTween::Kind kind, GameObject& o, Vec3 from, Vec3 to, float duration);
     [[nodiscard]] bool Identical(const CurveTween& a, const CurveTween& b) const;
     [[nodiscard]] int16_t Intern(const std::string& op);
     void Compact();
