@@ -1,9 +1,15 @@
 #include "interaction/wash_triggers.h"
 
+#include <cassert>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "interaction/dg.h"
 #include "interaction/game_manager.h"
+#include "effects/looping_tweens.h"
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -12,6 +18,79 @@
 #include "scenes/bath_scene.h"
 
 namespace pawlour {
+
+// ---- WashTrigger -----------------------------------------------------------------------
+
+namespace {
+// The scenes' rows by scene name. A function's static, so that rows registered from other
+// files' static initializers find it made.
+std::map<std::string, WashTrigger::Rows, std::less<>>& SceneRows() {
+    static std::map<std::string, WashTrigger::Rows, std::less<>> rows;
+    return rows;
+}
+
+// The running scene's rows, or nullptr. Looked up on every physics step: no allocation.
+const WashTrigger::Rows* RowsOfRunningScene() {
+    const auto& all = SceneRows();
+    auto it = all.find(std::string_view(CurrentSceneName()));
+    return it == all.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+PAWLOUR_REGISTER(WashTrigger, c) { (void)c; }
+
+bool WashTrigger::AddSceneRows(std::string scene, Rows rows) {
+    [[maybe_unused]] const bool added = SceneRows().emplace(std::move(scene), std::move(rows)).second;
+    assert(added && "a scene registers its WashTrigger rows once");
+    return true;
+}
+
+void WashTrigger::OnTriggerEnter(BoxCollider& other) {
+    GameObject& entering = other.Object();
+    Log::Info("Cocumber hit is::" + entering.Name());
+    if (const Rows* rows = RowsOfRunningScene(); rows && rows->enter) rows->enter(*this, entering);
+}
+
+void WashTrigger::OnTriggerStay(BoxCollider& other) {
+    if (const Rows* rows = RowsOfRunningScene(); rows && rows->stay) rows->stay(*this, other.Object());
+}
+
+void WashTrigger::DisableOwnCollider() { Object().Need<BoxCollider>().SetEnabled(false); }
+
+void WashTrigger::FinishTheShower(GameObject& shower) {
+    DisableOwnCollider();
+    shower.Need<SpriteDisplay>().SetEnabled(false);
+    // The first child is the idle look, the second carries the spray.
+    if (shower.ChildCount() > 1) {
+        shower.Child(0).Need<SpriteDisplay>().SetEnabled(true);
+        shower.Child(1).Need<ParticleSystem>().Stop();
+    } else {
+        Log::Warning("the shower " + shower.Name() + " lacks its idle look and its spray");
+    }
+    shower.Remove<dg>();
+    shower.Remove<BoxCollider>();
+    Tween::Remove(shower);
+    shower.Remove<NewRotate>();
+    Tween::LocalMove(shower, {4.65f, 0.87f, 0.f}, 1.f);
+}
+
+void WashTrigger::CalmThePet() {
+    SwitchSprite("closeeye", false);
+    StopSound("showersnd");
+}
+
+void WashTrigger::TakeToolAway(GameObject& entering, float x, float y) {
+    GameObject* tool = entering.Parent();
+    if (!tool) {
+        Log::Warning("the make-up tip " + entering.Name() + " has no tool above it");
+        return;
+    }
+    tool->Remove<dg>();
+    tool->Remove<BoxCollider>();
+    Tween::LocalMove(*tool, {x, y, 0.f}, 1.f);
+}
+
+// ---- ShampoBubbleTrigger ---------------------------------------------------------------
 
 PAWLOUR_REGISTER(ShampoBubbleTrigger, c) { (void)c; }
 
