@@ -18,15 +18,25 @@
 namespace pawlour {
 namespace {
 
+// "12.345 ": the game time as --log-times writes it before a line.
+std::string TimePrefix(const Runtime& rt) {
+    std::ostringstream t;
+    t << std::fixed << std::setprecision(3) << rt.Time().time << ' ';
+    return t.str();
+}
+
 LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
     return [&rt, withTimes, &out](LogLevel, std::string_view line) {
-        if (withTimes) {
-            std::ostringstream t;
-            t << std::fixed << std::setprecision(3) << rt.Time().time << ' ';
-            out << t.str();
-        }
+        if (withTimes) out << TimePrefix(rt);
         out << line << '\n';
     };
+}
+
+// --log-scenes: the flow between scenes on standard error, apart from the game's own lines.
+void TraceSceneLoads(Runtime& rt, bool withTimes) {
+    rt.SceneList().SetOnLoaded([&rt, withTimes](const std::string& name) {
+        std::cerr << (withTimes ? TimePrefix(rt) : std::string()) << "scene " << name << '\n';
+    });
 }
 
 // The time of the frame that the next Frame call runs: events pushed now belong to it.
@@ -66,6 +76,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     }
     if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, error)) return nullptr;
     s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
+    if (options.logScenes) TraceSceneLoads(rt, options.logTimes);
     rt.SceneList().Load(first);
     return s;
 }

@@ -24,6 +24,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "seed of the shared random generator");
     app.add_flag("--log-times", o.logTimes, "put the game time before each log line");
+    app.add_flag("--log-scenes", o.logScenes, "write \"scene NAME\" on standard error at each scene load");
     app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
     app.add_option("--settings", o.settingsFile, "the settings database file");
     std::vector<std::string> shotFiles;

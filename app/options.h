@@ -20,6 +20,7 @@ struct Options {
     std::optional<double> seconds;   ///< --seconds: stop after this much game time
     std::optional<std::uint64_t> seed;  ///< --seed: seed of the shared random generator
     bool logTimes = false;           ///< --log-times: game time before each log line
+    bool logScenes = false;          ///< --log-scenes: "scene NAME" on standard error at each load
     std::string dataDir;             ///< --data: the data folder
     std::string settingsFile;        ///< --settings: the settings database
     std::vector<Screenshot> screenshots;  ///< --screenshot FILE --at S, in the order given

@@ -1,48 +1,35 @@
 #include "interaction/wash_triggers.h"
 
-#include <cassert>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "interaction/dg.h"
 #include "interaction/game_manager.h"
+#include "interaction/scene_rows.h"
 #include "effects/looping_tweens.h"
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
 #include "shell/sound_sets.h"
-#include "scenes/bath_scene.h"
 
 namespace pawlour {
 
 // ---- WashTrigger -----------------------------------------------------------------------
 
 namespace {
-// The scenes' rows by scene name. A function's static, so that rows registered from other
-// files' static initializers find it made.
-std::map<std::string, WashTrigger::Rows, std::less<>>& SceneRows() {
-    static std::map<std::string, WashTrigger::Rows, std::less<>> rows;
-    return rows;
-}
-
 // The running scene's rows, or nullptr. Looked up on every physics step: no allocation.
 const WashTrigger::Rows* RowsOfRunningScene() {
-    const auto& all = SceneRows();
-    auto it = all.find(std::string_view(CurrentSceneName()));
-    return it == all.end() ? nullptr : &it->second;
+    return SceneRows<WashTrigger, WashTrigger::Rows>::Find(CurrentSceneName());
 }
 }  // namespace
 
 PAWLOUR_REGISTER(WashTrigger, c) { (void)c; }
 
 bool WashTrigger::AddSceneRows(std::string scene, Rows rows) {
-    [[maybe_unused]] const bool added = SceneRows().emplace(std::move(scene), std::move(rows)).second;
-    assert(added && "a scene registers its WashTrigger rows once");
-    return true;
+    return SceneRows<WashTrigger, Rows>::Add(std::move(scene), std::move(rows));
 }
 
 void WashTrigger::OnTriggerEnter(BoxCollider& other) {
@@ -94,31 +81,13 @@ void WashTrigger::TakeToolAway(GameObject& entering, float x, float y) {
 
 PAWLOUR_REGISTER(ShampoBubbleTrigger, c) { (void)c; }
 
+bool ShampoBubbleTrigger::AddSceneRows(std::string scene, Rows rows) {
+    return SceneRows<ShampoBubbleTrigger, Rows>::Add(std::move(scene), std::move(rows));
+}
+
 void ShampoBubbleTrigger::OnTriggerEnter(BoxCollider& other) {
-    GameObject& bubble = other.Object();
-    Log::Info("hit is::" + bubble.Tag());
-    if (CurrentSceneName() != "1bathing" || bubble.Tag() != "shampobubble") return;
-    if (!BathScene::instance) {
-        Log::Warning("the bath has no BathScene controller");
-        return;
-    }
-    PlaySound("rub");
-    TweenSpec pop{.x = 1.f, .y = 1.f, .time = 1.f, .ease = Ease::linear};
-    Tween::ScaleTo(bubble, pop);
-    GameObject& splash = *BathScene::instance->ShampoSplash;
-    SetWhiteAlpha(splash, AlphaOf(splash) - 0.1f);
-    bubble.Remove(other);  // each bubble counts once
-    GameManager& counters = GameManager::Instance();
-    counters.bubblecount += 1;
-    if (counters.bubblecount == 11) {
-        StartSequence(BathScene::instance->SponchWorking(), "SponchWorking");
-        GameObject& sponge = Object();
-        sponge.Remove<dg>();
-        sponge.Remove<BoxCollider>();
-        Tween::LocalMove(sponge, {3.609f, 0.251f, 0.f}, 1.f);
-        PlayVoice();
-    }
-    Log::Info("hit count::" + std::to_string(counters.bubblecount));
+    Log::Info("hit is::" + other.Object().Tag());
+    if (const Rows* rows = SceneRows<ShampoBubbleTrigger, Rows>::Find(CurrentSceneName())) (*rows)(*this, other);
 }
 
 }  // namespace pawlour

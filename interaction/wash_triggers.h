@@ -11,7 +11,8 @@
 //         WashTrigger::AddSceneRows("2spa", {.enter = &SpaSliceEntry, .stay = &SpaWashStay});
 //
 // `ShampoBubbleTrigger` sits on the bath's sponge: each foam bubble it touches is counted
-// once, and the eleventh finishes the sponge.
+// once, and the eleventh finishes the sponge. It logs every entry; what follows belongs to the
+// running scene's rows, which live beside its controller (scenes/bath_rows.cpp).
 #pragma once
 
 #include <functional>
@@ -57,6 +58,13 @@ public:
 class ShampoBubbleTrigger : public Component {
     PAWLOUR_COMPONENT(ShampoBubbleTrigger)
 public:
+    /// A scene's rows: what an entering collider (the bubble's, removed once it counts) does.
+    using Rows = std::function<void(ShampoBubbleTrigger& handler, BoxCollider& entering)>;
+    /// Registers `rows` under `scene`; returns true so that it can initialize a static.
+    /// A second registration for the same scene is a programming error (asserts in debug).
+    static bool AddSceneRows(std::string scene, Rows rows);
+
+    /// Logs "hit is::" with the entering collider's tag, then runs the running scene's rows.
     void OnTriggerEnter(BoxCollider& other) override;
 };
 

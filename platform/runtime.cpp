@@ -328,8 +328,10 @@ void Runtime::LoadPendingScene() {
     if (scenes_.builder_) {
         if (auto error = scenes_.builder_(*this, name)) {
             scenes_.lastError_ = error;  // the caller reports it: the executable stops with it
+            return;
         }
     }
+    if (scenes_.onLoaded_) scenes_.onLoaded_(name);
 }
 
 // Everything but the kept objects goes: hooks OnDisable and OnDestroy run for the removed

@@ -78,6 +78,9 @@ public:
     [[nodiscard]] const std::vector<std::string>& Requests() const { return requests_; }
     /// The error of the last scene build that failed, if any.
     [[nodiscard]] const std::optional<std::string>& LastError() const { return lastError_; }
+    /// Called with the scene's name after each scene load that happened (its objects are
+    /// built); a tracer, so it must not change the game.
+    void SetOnLoaded(std::function<void(const std::string& name)> onLoaded) { onLoaded_ = std::move(onLoaded); }
 
 private:
     friend class Runtime;
@@ -87,6 +90,7 @@ private:
     std::optional<std::string> pending_;
     std::vector<std::string> requests_;
     std::optional<std::string> lastError_;
+    std::function<void(const std::string&)> onLoaded_;
 };
 
 class Runtime {

@@ -5,8 +5,8 @@
 // rinses again, drains the tub and dries the pet with a towel; then the next button slides
 // in. The controller arms one tool at a time (adding the draggable tool and its rocking
 // hint), runs the timed sequences that play when a tool has done its work, and drives the
-// shower and drain valves. The contact handlers on the pet and the sponge call into it
-// through `instance`.
+// shower and drain valves. The contact handlers on the pet and the sponge reach it through
+// `instance`, in the bath's rows of those handlers (scenes/bath_rows.cpp).
 #pragma once
 
 #include "platform/object.h"
@@ -17,7 +17,8 @@ namespace pawlour {
 class BathScene : public Component {
     PAWLOUR_COMPONENT(BathScene)
 public:
-    /// The running bath controller, set when it starts; never cleared.
+    /// The running bath controller: set when it starts, cleared when that controller is
+    /// removed (with its scene), so a handler never reaches a bath that is gone.
     static BathScene* instance;
 
     // Props of the bath, filled by the scene data.
