@@ -44,7 +44,8 @@ double NextFrameTime(const Runtime& rt) { return rt.Time().realtime + Runtime::k
 
 }  // namespace
 
-GameSession::GameSession(const Options& options) : options_(options), shots_(options.screenshots) {}
+GameSession::GameSession(const Options& options)
+    : options_(options), shots_(options.screenshots), dumps_(options.dumps) {}
 
 GameSession::~GameSession() {
     Log::SetSink(previousSink_);
@@ -93,7 +94,7 @@ bool GameSession::RunFrame(std::string& error) {
         error = *rt_.SceneList().LastError();
         return false;
     }
-    return shots_.TakeDue(rt_, rt_.Time().realtime, error);
+    return shots_.TakeDue(rt_, rt_.Time().realtime, error) && dumps_.WriteDue(rt_, rt_.Time().realtime, error);
 }
 
 constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after its input ends
@@ -102,7 +103,7 @@ constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after it
 // is over: a few seconds after a replay's last event, or after the start when it has no
 // replay. So `--headless --autoplay` plays the demo and stops, and nothing spins for ever.
 bool GameSession::Finished() const {
-    if (shots_.Pending()) return false;
+    if (shots_.Pending() || dumps_.Pending()) return false;
     if (options_.seconds) return rt_.Time().realtime + 1e-9 >= *options_.seconds;
     const double inputEnds = replaying_ ? feed_.EndTime() : 0.0;
     return options_.headless && feed_.Done() && rt_.Time().realtime >= inputEnds + kAfterInput;

@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/screenshot.h"
+#include "app/state_dump.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 
@@ -38,10 +39,10 @@ public:
     /// queues it for that frame.
     void Push(const InputEvent& e);
     /// Runs one frame of 1/60 s: the replay's events that are due, the frame itself, then
-    /// the screenshots that are due. Returns false with a one-line `error` when the scene
-    /// data is bad or a screenshot cannot be written.
+    /// the screenshots and state dumps that are due. Returns false with a one-line `error`
+    /// when the scene data is bad or a screenshot or dump cannot be written.
     bool RunFrame(std::string& error);
-    /// True once --seconds have passed and every screenshot is taken (never without
+    /// True once --seconds have passed and every screenshot and dump is written (never without
     /// --seconds).
     [[nodiscard]] bool Finished() const;
 
@@ -57,6 +58,7 @@ private:
     bool replaying_ = false;  ///< a replay file feeds the input
     Recorder recorder_;
     ScreenshotPlan shots_;
+    DumpPlan dumps_;
     LogSink previousSink_;
 };
 

@@ -28,10 +28,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
     app.add_option("--settings", o.settingsFile, "the settings database file");
     std::vector<std::string> shotFiles;
+    std::vector<std::string> dumpFiles;
     std::vector<double> shotTimes;
-    app.add_option("--screenshot", shotFiles, "write a PNG of the frame at the time of the matching --at (repeatable)")
-        ->allow_extra_args(false);
-    app.add_option("--at", shotTimes, "game time S in seconds of the matching --screenshot")
+    auto* screenshot =
+        app.add_option("--screenshot", shotFiles, "write a PNG of the frame at the time of the matching --at (repeatable)")
+            ->allow_extra_args(false);
+    auto* dump = app.add_option("--dump", dumpFiles,
+                                "write the scene's state as JSON at the time of the matching --at (repeatable)")
+                     ->allow_extra_args(false);
+    app.add_option("--at", shotTimes, "game time S in seconds of the matching --screenshot or --dump")
         ->allow_extra_args(false)
         ->check(CLI::NonNegativeNumber);
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer and key events of a replay file");
@@ -40,14 +45,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     try {
         app.parse(argc, argv);
-        if (shotFiles.size() != shotTimes.size())
-            throw CLI::ValidationError("--screenshot and --at", "come in pairs: one --at S for each --screenshot FILE");
-        for (size_t i = 0; i < shotFiles.size(); ++i) {
-            if (o.seconds && shotTimes[i] > *o.seconds + 1e-9)
-                throw CLI::ValidationError("--at", "a screenshot at " + Seconds(shotTimes[i]) +
-                                                       " comes after the end of the run at --seconds " +
+        if (shotFiles.size() + dumpFiles.size() != shotTimes.size())
+            throw CLI::ValidationError("--screenshot, --dump and --at",
+                                       "come in pairs: one --at S for each --screenshot FILE or --dump FILE");
+        // The n-th --at belongs to the n-th output option, screenshot or dump, in the order given.
+        size_t shot = 0, dumped = 0, at = 0;
+        for (const CLI::Option* given : app.parse_order()) {
+            if (given != screenshot && given != dump) continue;
+            const double when = shotTimes[at++];
+            if (o.seconds && when > *o.seconds + 1e-9)
+                throw CLI::ValidationError("--at", std::string(given == dump ? "a dump" : "a screenshot") + " at " +
+                                                       Seconds(when) + " comes after the end of the run at --seconds " +
                                                        Seconds(*o.seconds));
-            o.screenshots.push_back({shotFiles[i], shotTimes[i]});
+            if (given == screenshot)
+                o.screenshots.push_back({shotFiles[shot++], when});
+            else
+                o.dumps.push_back({dumpFiles[dumped++], when});
         }
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();

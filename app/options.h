@@ -14,6 +14,12 @@ struct Screenshot {
     double at = 0.0;   ///< seconds of game time; the first frame at or after it is shot
 };
 
+/// One state dump to write: --dump FILE --at S (the same timing as a screenshot).
+struct StateDump {
+    std::string file;  ///< the JSON file to write
+    double at = 0.0;   ///< seconds of game time; the first frame at or after it is dumped
+};
+
 struct Options {
     std::string scene;               ///< --scene: start here instead of build position 0
     bool headless = false;           ///< --headless: no window, fixed 1/60 s frames
@@ -24,6 +30,7 @@ struct Options {
     std::string dataDir;             ///< --data: the data folder
     std::string settingsFile;        ///< --settings: the settings database
     std::vector<Screenshot> screenshots;  ///< --screenshot FILE --at S, in the order given
+    std::vector<StateDump> dumps;    ///< --dump FILE --at S, in the order given
     std::string recordFile;          ///< --record: write the input the game receives here
     std::string replayFile;          ///< --replay: play the input of this replay file
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay

@@ -139,6 +139,7 @@ public:
     [[nodiscard]] const Clock& Time() const { return clock_; }
     [[nodiscard]] Random& Rng() { return random_; }
     [[nodiscard]] Scenes& SceneList() { return scenes_; }
+    [[nodiscard]] const Scenes& SceneList() const { return scenes_; }
     [[nodiscard]] SequenceRunner& Sequences() { return sequences_; }
     [[nodiscard]] TweenEngine& Tweens() { return *tweens_; }
     [[nodiscard]] Physics& PhysicsWorld() { return *physics_; }
