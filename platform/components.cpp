@@ -263,6 +263,7 @@ PAWLOUR_REGISTER(Rigidbody2D, c) {
     c.Field("angularDrag", &Rigidbody2D::angularDrag);
     c.Field("mass", &Rigidbody2D::mass);
     c.Field("inertia", &Rigidbody2D::inertia);
+    c.Field("maxAngularVelocity", &Rigidbody2D::maxAngularVelocity);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {

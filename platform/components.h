@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,9 @@ public:
     float angularDrag = 0.05f;    ///< damping of the turn
     float mass = 1.f;             ///< kilograms
     float inertia = 1.f;          ///< rotational inertia about the centre
+    /// Fastest turn, °/s either way: a step that would end faster ends at this speed. The
+    /// default is no bound.
+    float maxAngularVelocity = std::numeric_limits<float>::infinity();
 
     /// Adds torque: in Force mode it acts over the next physics step (the angular velocity
     /// changes by torque × step ÷ inertia, in degrees per second), in Impulse mode it changes

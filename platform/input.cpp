@@ -59,6 +59,8 @@ Vec3 Input::PointerScreen() const { return WorldToScreenPoint({pointer_.x, point
 void Input::Dispatch() {
     back_ = false;
     pressedThisFrame_ = false;
+    wentDown_ = false;
+    wentUp_ = false;
     // Events that handlers push now wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(queue_);
@@ -66,6 +68,7 @@ void Input::Dispatch() {
         switch (e.kind) {
             case InputEvent::Kind::Down:
                 pointer_ = e.world;
+                wentDown_ = isDown_ = true;
                 Press(e.world);
                 break;
             case InputEvent::Kind::Move:
@@ -73,6 +76,8 @@ void Input::Dispatch() {
                 break;
             case InputEvent::Kind::Up:
                 pointer_ = e.world;
+                wentUp_ = true;
+                isDown_ = false;
                 Release();
                 break;
             case InputEvent::Kind::Back:
@@ -104,6 +109,12 @@ void Input::Clear() {
     held_ = nullptr;
     pressedThisFrame_ = false;
     back_ = false;
+    wentDown_ = isDown_ = wentUp_ = false;
+}
+
+GameObject* Input::SelectedControl() const {
+    if (!held_ || held_->IsRemoved()) return nullptr;
+    return held_->Get<SpriteButton>() || held_->Get<UIButton>() ? held_ : nullptr;
 }
 
 GameObject* Input::TopmostAt(Vec2 world) {

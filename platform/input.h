@@ -58,6 +58,18 @@ public:
     /// True in the frame in which the back key was pressed (until the next input phase).
     [[nodiscard]] bool BackPressed() const { return back_; }
 
+    // The pointer as a switch read frame by frame, wherever it is and whatever it is over:
+    // for controls that follow the finger across the whole screen (the spinner's swipes).
+    /// True in the frame in which the pointer went down.
+    [[nodiscard]] bool PointerWentDown() const { return wentDown_; }
+    /// True while the pointer is down, from the frame it went down on.
+    [[nodiscard]] bool PointerIsDown() const { return isDown_; }
+    /// True in the frame in which the pointer went up.
+    [[nodiscard]] bool PointerWentUp() const { return wentUp_; }
+    /// The control the held press is on, the UI's selected object: the pressed object when
+    /// it carries a SpriteButton or a UIButton, else nullptr.
+    [[nodiscard]] GameObject* SelectedControl() const;
+
     /// The object whose collider a press at `world` would go to, or nullptr.
     [[nodiscard]] static GameObject* TopmostAt(Vec2 world);
 
@@ -73,6 +85,9 @@ private:
     GameObject* held_ = nullptr;
     bool pressedThisFrame_ = false;
     bool back_ = false;
+    bool wentDown_ = false;
+    bool isDown_ = false;
+    bool wentUp_ = false;
 };
 
 /// The world point at pixel `screen` (x, y; y down) of the reference 1280×720 view, at depth

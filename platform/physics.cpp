@@ -288,7 +288,8 @@ void Physics::PullRigidBodies() {
     for (auto& r : bodies_) {
         if (!r->alive || !r->body) continue;
         Rigidbody2D& rb = *r->rigidbody;
-        rb.angularVelocity = glm::degrees(r->body->GetAngularVelocity());
+        rb.angularVelocity = std::clamp(glm::degrees(r->body->GetAngularVelocity()), -rb.maxAngularVelocity,
+                                        rb.maxAngularVelocity);
         GameObject& o = rb.Object();
         const Vec3 e = o.EulerAngles();
         o.SetEulerAngles({e.x, e.y, glm::degrees(r->body->GetAngle())});

@@ -12,8 +12,9 @@
 // - A collider never touches the colliders of its own object, of its ancestors or of its
 //   descendants: a tool and its tip move as one piece.
 // - A 2D rigid body turns under the torque added since the last step (continuous force: its
-//   effect scales with the step's duration), is slowed by its angular drag, and its rotation
-//   is written back to its object after the step.
+//   effect scales with the step's duration), is slowed by its angular drag, never ends a step
+//   faster than its maxAngularVelocity, and its rotation is written back to its object after
+//   the step.
 // - Contacts are delivered in a deterministic order: by the pair of the colliders' serial
 //   numbers, which follow the order in which colliders were enabled.
 //

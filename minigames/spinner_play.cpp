@@ -1,0 +1,85 @@
+#include "minigames/spinner_play.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "minigames/rotate_spinner.h"
+#include "platform/components.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace pawlour {
+
+PAWLOUR_REGISTER(SpinnerPlay, c) {
+    c.Field("spinner", &SpinnerPlay::spinner);
+    c.Field("whirr", &SpinnerPlay::whirr);
+    c.Field("hint", &SpinnerPlay::hint);
+    c.Field("turnsPerCoins", &SpinnerPlay::turnsPerCoins);
+    c.Field("loudAt", &SpinnerPlay::loudAt);
+}
+
+PAWLOUR_REGISTER(SpinnerButtons, c) {
+    c.Field("pauseMenu", &SpinnerButtons::pauseMenu);
+    c.Op("OnClickPause", &SpinnerButtons::OnClickPause);
+    c.Op("OnClickResume", &SpinnerButtons::OnClickResume);
+    c.Op("OnClickMenu", &SpinnerButtons::OnClickMenu);
+    c.Op("OnClickHome", &SpinnerButtons::OnClickHome);
+}
+
+// ---- SpinnerPlay -------------------------------------------------------------------------
+
+void SpinnerPlay::Update() {
+    const float speed = std::abs(spinner->Need<Rigidbody2D>().angularVelocity);
+    CountTurns(speed * Object().Owner().Time().deltaTime);
+    FollowSpeed(speed);
+}
+
+// The points go through the spinner's own operations, as an animation event would call them.
+void SpinnerPlay::CountTurns(float degrees) {
+    turned_ += degrees;
+    while (turned_ >= 360.f) {
+        turned_ -= 360.f;
+        ++turns_;
+        if (hint) hint->SetActive(false);
+        spinner->SendMessage("AddScore", 1);
+        if (turnsPerCoins > 0 && turns_ % turnsPerCoins == 0) {
+            spinner->SendMessage("PlusAnimationAndSetText");
+            spinner->SendMessage("MoveCoinsAnimationHolder");
+        }
+    }
+}
+
+void SpinnerPlay::FollowSpeed(float speed) {
+    AudioSource& loop = whirr->Need<AudioSource>();
+    loop.volume = std::min(1.f, speed / loudAt);
+    if (loop.volume > 0.02f && !loop.IsPlaying()) loop.Play();
+    if (loop.volume <= 0.01f && loop.IsPlaying()) loop.Stop();
+}
+
+// ---- SpinnerButtons ----------------------------------------------------------------------
+
+void SpinnerButtons::OnClickPause() {
+    RotateSpinner* spinner = RotateSpinner::Instance();
+    if (!spinner) return;
+    pauseMenu->SetActive(true);
+    spinner->PauseGame(pauseMenu);
+}
+
+void SpinnerButtons::OnClickResume() {
+    RotateSpinner* spinner = RotateSpinner::Instance();
+    if (!spinner) return;
+    pauseMenu->SetActive(false);
+    spinner->ResumeGame(pauseMenu);
+}
+
+// The panel goes at once, so the child sees the spinner for the second before the menu.
+void SpinnerButtons::OnClickMenu() {
+    RotateSpinner* spinner = RotateSpinner::Instance();
+    if (!spinner) return;
+    pauseMenu->SetActive(false);
+    spinner->BackToMenu();
+}
+
+void SpinnerButtons::OnClickHome() { LoadScene("Selection"); }
+
+}  // namespace pawlour
