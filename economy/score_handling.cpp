@@ -1,0 +1,116 @@
+#include "economy/score_handling.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/components.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/tween.h"
+
+namespace pawlour {
+
+ScoreHandling* ScoreHandling::instance = nullptr;
+
+PAWLOUR_REGISTER(ScoreHandling, c) {
+    c.Field("MainScore", &ScoreHandling::MainScore);
+    c.Field("_refPrefab", &ScoreHandling::_refPrefab);
+    c.Field("_ScoreBar", &ScoreHandling::_ScoreBar);
+    c.Field("_ParentObj", &ScoreHandling::_ParentObj);
+    c.Field("Generate_Pos", &ScoreHandling::Generate_Pos);
+    c.Op("AddScore", &ScoreHandling::AddScore);
+    c.Op("AddScoreForWatchVedio", &ScoreHandling::AddScoreForWatchVedio);
+    c.Op("DeductScore", &ScoreHandling::DeductScore);
+    c.Op("SaveScore", &ScoreHandling::SaveScore);
+    c.Op("GenerateCoin", &ScoreHandling::GenerateCoin);
+    RegisterCompletionOps(c);
+}
+
+namespace {
+
+constexpr std::string_view kKey = "TotalScore";
+
+// The total is a 32-bit signed integer with no bound of its own; a sum past either end
+// stays at that end instead of wrapping round to the other sign.
+int Plus(std::int64_t total, std::int64_t amount) {
+    const std::int64_t sum = total + amount;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+// The player hears of a refused price through a toast on Android. The toast service is
+// not in the game yet: this is where the wallet asks for it.
+void ShowToast(std::string_view /*text*/) {}
+
+}  // namespace
+
+void ScoreHandling::Start() {
+    instance = this;
+    _refText = &Object().Need<SpriteTextMesh>();
+    MainScore = Settings().GetInt(kKey);
+    ShowScore();
+    Log::Info("MainScore::" + std::to_string(MainScore));
+}
+
+// A wallet is freed with its scene: the next scene must not reach it.
+void ScoreHandling::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ScoreHandling::ShowScore() { _refText->text = std::to_string(MainScore); }
+
+void ScoreHandling::AddScore(int amount) {
+    MainScore = Plus(MainScore, amount);
+    ShowScore();
+    // Saved before the effect starts: a coin effect that fails half-way loses nothing.
+    SaveScore();
+    StartSequence(CoinEffect(3, Generate_Pos), "CoinEffect");
+}
+
+void ScoreHandling::AddScoreForWatchVedio(int amount) {
+    MainScore = Plus(MainScore, amount);
+    ShowScore();
+    SaveScore();
+}
+
+void ScoreHandling::DeductScore(int price) {
+    if (MainScore < price) {
+        ShowToast("Not Enough Coin Please Earn More");
+        Log::Info("not enough coin");
+        return;
+    }
+    MainScore = Plus(MainScore, -static_cast<std::int64_t>(price));
+    ShowScore();
+    SaveScore();
+}
+
+void ScoreHandling::SaveScore() { Settings().SetInt(kKey, MainScore); }
+
+Sequence ScoreHandling::CoinEffect(int NoOfCoin, GameObject* Pos) {
+    PlaySound("coins");
+    for (int i = 0; i < NoOfCoin; ++i) {
+        StartSequence("GenerateCoin", Pos);
+        co_await Wait(0.1f);
+    }
+}
+
+Sequence ScoreHandling::GenerateCoin(GameObject* pos) {
+    co_await Wait(0.1f);
+    // Every one of these is checked when the scene loads; a wallet built in code may still
+    // lack one, and then no coin flies (the coins are already counted and saved).
+    if (!_refPrefab || !_ScoreBar || !pos || _refPrefab->IsRemoved()) {
+        Log::Warning("ScoreHandling: no coin template, start or landing place for a flying coin");
+        co_return;
+    }
+    Runtime& rt = Runtime::Current();
+    GameObject& coin = rt.Clone(*_refPrefab, _ParentObj);
+    coin.SetPosition(pos->Position());
+    Tween::Jump(coin, _ScoreBar->Position(), 1.f, 1, 1.f, /*local=*/false, /*snapping=*/false);
+    rt.Remove(coin, 1.f);
+}
+
+}  // namespace pawlour

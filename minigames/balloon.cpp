@@ -1,0 +1,77 @@
+#include "minigames/balloon.h"
+
+#include <cmath>
+
+#include "ads/rewarded_video.h"
+#include "platform/components.h"
+#include "platform/runtime.h"
+#include "shell/selected_flaver.h"
+
+namespace pawlour {
+
+PAWLOUR_REGISTER(Balloon, c) {
+    c.Field("riseSpeed", &Balloon::riseSpeed);
+    c.Field("swayWidth", &Balloon::swayWidth);
+    c.Field("swayRate", &Balloon::swayRate);
+    c.Field("tilt", &Balloon::tilt);
+    c.Field("topY", &Balloon::topY);
+    c.Field("popColor", &Balloon::popColor);
+    c.Field("Burst", &Balloon::Burst);
+    c.Field("CoinStart", &Balloon::CoinStart);
+}
+
+namespace {
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kBurstSeconds = 1.f;  // a burst's particles live shorter than this
+}  // namespace
+
+// The phase comes from the spawn point, not from the shared generator, so balloons do not
+// change the draws of the spawner (a seed replays the same balloons whatever is popped).
+void Balloon::Start() {
+    baseX = Object().Position().x;
+    phase = std::fmod(std::abs(baseX) * 2.7f, kTwoPi);
+}
+
+void Balloon::Update() {
+    age += Runtime::Current().Time().deltaTime;
+    const float swing = std::sin(kTwoPi * swayRate * age + phase);
+    Vec3 p = Object().Position();
+    p.x = baseX + swayWidth * swing;
+    p.y += riseSpeed * Runtime::Current().Time().deltaTime;
+    Object().SetPosition(p);
+    Object().SetLocalEulerAngles({0.f, 0.f, -tilt * std::cos(kTwoPi * swayRate * age + phase)});
+    if (p.y > topY) Runtime::Current().Remove(Object());
+}
+
+void Balloon::OnPointerDown() {
+    Runtime& rt = Runtime::Current();
+    const Vec3 here = Object().Position();
+    if (CoinStart) CoinStart->SetPosition(here);
+    if (Burst && !Burst->IsRemoved()) {
+        GameObject& burst = rt.Clone(*Burst);
+        burst.SetPosition(here);
+        burst.Need<ParticleSystem>().startColor = popColor;
+        burst.Need<ParticleSystem>().Play();
+        rt.Remove(burst, kBurstSeconds);
+    }
+    PlaySound("pop");
+    rt.Remove(Object());
+}
+
+PAWLOUR_REGISTER(BalloonSets, c) { c.Field("Sets", &BalloonSets::Sets); }
+
+void BalloonSets::Start() {
+    const int n = static_cast<int>(Sets.size());
+    const int chosen = selection::SelectedFlaver >= 1 && selection::SelectedFlaver <= n ? selection::SelectedFlaver - 1 : 0;
+    for (int i = 0; i < n; ++i)
+        if (Sets[static_cast<size_t>(i)]) Sets[static_cast<size_t>(i)]->SetActive(i == chosen);
+}
+
+PAWLOUR_REGISTER(BalloonPopHome, c) { c.Op("OnClickHome", &BalloonPopHome::OnClickHome); }
+
+void BalloonPopHome::OnClickHome() {
+    LoadScene("Selection");
+    ShowRewardedVideoIfAny();
+}
+
+}  // namespace pawlour
