@@ -4,6 +4,7 @@
 
 #include "ads/rewarded_video.h"
 #include "platform/components.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "shell/selected_flaver.h"
 
@@ -55,6 +56,7 @@ void Balloon::OnPointerDown() {
         rt.Remove(burst, kBurstSeconds);
     }
     PlaySound("pop");
+    Log::Info("popped::" + Object().Name());
     rt.Remove(Object());
 }
 

@@ -3,8 +3,8 @@
 // `Balloon` sits on each balloon template beside the button that tells the spawner its
 // number (that button comes first on the object, so it is pressed before the balloon takes
 // itself away). A spawned balloon rises at a steady speed with a gentle sway and tilt. When
-// it is pressed it pops: a burst of its colour where it was, the "pop" sound, and the
-// wallet's coins start from there; then it is removed. A balloon that floats off the top of
+// it is pressed it pops: a burst of its colour where it was, the "pop" sound, the log line
+// "popped::" with its name, and the wallet's coins start from there; then it is removed. A balloon that floats off the top of
 // the screen is removed too, so a long game never piles up balloons.
 //
 // `BalloonSets` shows one of the scene's balloon sets (each a spawner with its templates)
