@@ -43,7 +43,9 @@ class BoxCollider : public Component {
 public:
     Vec3 size{1.f, 1.f, 1.f};   ///< full extent, local units
     Vec3 offset{0.f, 0.f, 0.f}; ///< centre relative to the object, local units
-    bool isTrigger = true;      ///< every collider of the game is a sensor
+    /// Takes part in trigger contacts (the default). False: no contact calls at all, only
+    /// pointer presses find it (a balloon, which nothing touches). Read when it is enabled.
+    bool isTrigger = true;
 
     struct Bounds {
         Vec3 min, max;

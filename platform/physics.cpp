@@ -396,7 +396,10 @@ void Physics::Deliver(ColliderRecord& to, ColliderRecord& other, bool enter) {
 
 // ---- The components' side -------------------------------------------------------------------
 
-void BoxCollider::OnEnable() { Object().Owner().PhysicsWorld().Add(*this); }
+// Only triggers take part in contacts; a collider that is no trigger is a box for presses.
+void BoxCollider::OnEnable() {
+    if (isTrigger) Object().Owner().PhysicsWorld().Add(*this);
+}
 void BoxCollider::OnDisable() { Object().Owner().PhysicsWorld().Remove(*this); }
 void Rigidbody2D::OnEnable() { Object().Owner().PhysicsWorld().Add(*this); }
 void Rigidbody2D::OnDisable() { Object().Owner().PhysicsWorld().Remove(*this); }

@@ -1,8 +1,8 @@
 // Physics: trigger contacts between box colliders, and 2D rigid bodies.
 //
 // What it must do.
-// - Every enabled box collider of an active object is a sensor that follows its object's
-//   transform. At each fixed step a pair of colliders that starts to overlap gets "enter"
+// - Every enabled trigger box collider (isTrigger) of an active object is a sensor that
+//   follows its object's transform; one that is no trigger takes no part in contacts. At each fixed step a pair of colliders that starts to overlap gets "enter"
 //   once; a pair that goes on overlapping gets "stay" at every later step. Both go to the
 //   live, enabled components of both objects (Component::OnTriggerEnter / OnTriggerStay),
 //   each told the other collider.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
 
@@ -234,6 +235,20 @@ TEST_F(PhysicsTest, AToolDoesNotTouchItsOwnTip) {
     Step();
     // Only the tip and the grip, siblings, meet.
     EXPECT_EQ(Take(), (Lines{"tip>grip:enter", "grip>tip:enter", "tip>grip:stay", "grip>tip:stay"}));
+}
+
+// A collider that is no trigger takes no part in contacts, though a press still finds it.
+TEST_F(PhysicsTest, AColliderThatIsNoTriggerGetsNoContactsButIsPressed) {
+    Body("zone", {0.f, 0.f, 0.f});
+    GameObject& balloon = Body("balloon", {0.2f, 0.f, 0.f});
+    BoxCollider& box = *balloon.Get<BoxCollider>();
+    box.isTrigger = false;
+    box.SetEnabled(false);
+    box.SetEnabled(true);  // read when it is enabled
+    Step();
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Input::TopmostAt({0.5f, 0.f}), &balloon);
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroStopsTheSteps) {
