@@ -2,8 +2,6 @@
 // names its slot, its name its index in the slot's lists. The pet wears the slot's sprite at
 // that index, the item snaps back to its place on the shelf at once, and the controller
 // takes it off the shelf and puts the slot's other items back.
-#include "scenes/dressup_rows.h"
-
 #include <charconv>
 #include <optional>
 #include <string>
@@ -61,8 +59,7 @@ void WearFromSlot(AllTrigger& handler, GameObject& item, const std::vector<const
     WearItem(item, sprites, worn);
 }
 
-}  // namespace
-
+// AllTrigger on the pet, by the entering item's tag.
 void DressupItemEntry(AllTrigger& handler, GameObject& entering) {
     DressupScene* scene = DressupScene::instance;
     if (!scene) {
@@ -92,4 +89,7 @@ void DressupItemEntry(AllTrigger& handler, GameObject& entering) {
     }
 }
 
+const bool kDressupItemRows = AllTrigger::AddSceneRows("4dressup", &DressupItemEntry);
+
+}  // namespace
 }  // namespace pawlour
