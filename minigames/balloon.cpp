@@ -51,8 +51,12 @@ void Balloon::OnPointerDown() {
     if (Burst && !Burst->IsRemoved()) {
         GameObject& burst = rt.Clone(*Burst);
         burst.SetPosition(here);
-        burst.Need<ParticleSystem>().startColor = popColor;
-        burst.Need<ParticleSystem>().Play();
+        // Shards of the balloon's own colour that fade out as they fly.
+        ParticleSystem& shards = burst.Need<ParticleSystem>();
+        shards.startColor = popColor;
+        shards.endColor = popColor;
+        shards.endColor.a = 0.f;
+        shards.Play();
         rt.Remove(burst, kBurstSeconds);
     }
     PlaySound("pop");
