@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/coins/build-werror/pawlour_tests[1]_tests.cmake")
-  include("/work/wt/coins/build-werror/pawlour_tests[1]_tests.cmake")
-else()
-  add_test(pawlour_tests_NOT_BUILT pawlour_tests_NOT_BUILT)
-endif()
