@@ -13,6 +13,7 @@
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/scene_catalogue.h"
 #include "platform/settings.h"
 
 namespace pawlour {
@@ -154,6 +155,23 @@ TEST(ScoreHandlingTest, AMissingCoinTemplateLosesNoCoin) {
     EXPECT_EQ(s.Flying(), 0);
     EXPECT_EQ(Stored(file), 2);
     EXPECT_EQ(s.Counter(), "2");
+}
+
+// Every scene that shows coins has its wallet, and it starts from the saved total.
+TEST(ScoreHandlingTest, EveryCoinSceneShowsTheSavedTotal) {
+    for (const char* name : {"Shapes", "3makeup", "4dressup"}) {
+        SCOPED_TRACE(name);
+        Runtime rt;
+        rt.Settings().SetInt("TotalScore", 42);
+        std::string error;
+        ASSERT_TRUE(SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) << error;
+        ASSERT_TRUE(rt.SceneList().Load(name));
+        rt.Frame(Runtime::kFrameTime);
+        ASSERT_FALSE(rt.SceneList().LastError()) << *rt.SceneList().LastError();
+        ASSERT_NE(ScoreHandling::instance, nullptr);
+        EXPECT_EQ(ScoreHandling::instance->MainScore, 42);
+        EXPECT_EQ(ScoreHandling::instance->Object().Get<SpriteTextMesh>()->text, "42");
+    }
 }
 
 }  // namespace
