@@ -112,19 +112,20 @@ TEST_F(MakeupTest, OptionButtonsReachEveryEntryButTheFirst) {
 
 TEST_F(MakeupTest, InstantOptionsSwapAtOnceAndSwitchEveryZoneOff) {
     struct Case {
-        void (MakupScene::*choose)(int);
+        const char* choose;  // the option's operation, as its buttons invoke it
         GameObject* MakupScene::*ref;
         std::vector<const Sprite*> MakupScene::*list;
     };
     const Case cases[] = {
-        {&MakupScene::OnClickEyeBallBtn, &MakupScene::RefEyeBall, &MakupScene::EyeBall},
-        {&MakupScene::OnClickEyeLashesBtn, &MakupScene::RefEyeLashes, &MakupScene::EyeLashes},
-        {&MakupScene::OnClickEyeBrowBtn, &MakupScene::RefEyeBrow, &MakupScene::EyeBrow},
+        {"OnClickEyeBallBtn", &MakupScene::RefEyeBall, &MakupScene::EyeBall},
+        {"OnClickEyeLashesBtn", &MakupScene::RefEyeLashes, &MakupScene::EyeLashes},
+        {"OnClickEyeBrowBtn", &MakupScene::RefEyeBrow, &MakupScene::EyeBrow},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.choose);
         for (const char* zone : {"blushcoll1", "blushcoll2", "lipscollider"}) Zone(zone).SetEnabled(true);
         const int voices = Plays("v", 10);
-        (makeup->*c.choose)(3);
+        makeup->Object().SendMessage(c.choose, 3);
         EXPECT_EQ((makeup->*c.ref)->Get<SpriteDisplay>()->sprite, (makeup->*c.list)[3]);
         EXPECT_GE(Plays("v", 10), voices + 1);
         for (const char* zone : {"blushcoll1", "blushcoll2", "lipscollider"}) EXPECT_FALSE(Zone(zone).Enabled()) << zone;
@@ -154,7 +155,7 @@ TEST_F(MakeupTest, LashChoiceStopsABrushOnTheCheek) {
 TEST_F(MakeupTest, ColourFillsThenANewShadeClearsItAndBringsTheToolBack) {
     struct Case {
         const char* name;
-        void (MakupScene::*choose)(int);
+        const char* choose;  // the shade's operation, as its buttons invoke it
         GameObject* MakupScene::*tool;
         GameObject* MakupScene::*layer;
         const char* zone;
@@ -162,16 +163,16 @@ TEST_F(MakeupTest, ColourFillsThenANewShadeClearsItAndBringsTheToolBack) {
         Vec2 ready;
     };
     const Case cases[] = {
-        {"blush", &MakupScene::OnClickBlushBtn, &MakupScene::BlushBrush, &MakupScene::RefBlush, "blushcoll2",
+        {"blush", "OnClickBlushBtn", &MakupScene::BlushBrush, &MakupScene::RefBlush, "blushcoll2",
          {8.13f, -1.11f}, {3.659f, -1.369f}},
-        {"lipstick", &MakupScene::OnClickLipstickBtn, &MakupScene::LipStickIcon, &MakupScene::RefLipStick,
+        {"lipstick", "OnClickLipstickBtn", &MakupScene::LipStickIcon, &MakupScene::RefLipStick,
          "lipscollider", {9.55f, -1.369f}, {3.51f, -1.11f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& tool = *(makeup->*c.tool);
         GameObject* layer = makeup->*c.layer;
-        (makeup->*c.choose)(1);
+        makeup->Object().SendMessage(c.choose, 1);
         rt.Advance(2.1f);
         ASSERT_NE(tool.Get<dg>(), nullptr);
         EXPECT_TRUE(Zone(c.zone).Enabled());
@@ -190,7 +191,7 @@ TEST_F(MakeupTest, ColourFillsThenANewShadeClearsItAndBringsTheToolBack) {
         EXPECT_NEAR(tool.LocalPosition().x, c.aside.x, 1e-4f);
         EXPECT_NEAR(tool.LocalPosition().y, c.aside.y, 1e-4f);
 
-        (makeup->*c.choose)(3);
+        makeup->Object().SendMessage(c.choose, 3);
         EXPECT_EQ(Alpha(layer), 0.f);
         EXPECT_EQ(layer->Get<SpriteDisplay>()->sprite, c.name == std::string("blush") ? makeup->Blush[3] : makeup->LipStick[3]);
         EXPECT_TRUE(Zone(c.zone).Enabled());
