@@ -195,7 +195,9 @@ TEST_F(SpaTest, EachWashEndsOnItsHundredAndSecondStep) {
         EXPECT_FALSE(spa->FaceMaskColl->Get<BoxCollider>()->Enabled());
         EXPECT_TRUE(c.next());
         EXPECT_EQ(log.Has("All Tool Done"), c.stage == 3);
-        if (c.stage == 2) EXPECT_LT(Alpha(spa->LeftEyeShade), 0.f);  // both eyes washed together
+        if (c.stage == 2) {
+            EXPECT_LT(Alpha(spa->LeftEyeShade), 0.f);  // both eyes washed together
+        }
         rt.Advance(1.1f);
         EXPECT_NEAR(Local(spa->Shawer).x, 4.65f, 1e-4f);
         EXPECT_NEAR(Local(spa->Shawer).y, 0.87f, 1e-4f);
