@@ -79,6 +79,9 @@ protected:
 const char* const kTags[] = {"hair", "naklce", "dress", "bag"};
 
 TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
+    size_t zones = 0;  // the slots read HitObjNo from the first one found: there must be one
+    for (GameObject* o : rt.Objects()) zones += o->GetAll<AllTrigger>().size();
+    EXPECT_EQ(zones, 1u);
     for (const char* tag : kTags) {
         SCOPED_TRACE(tag);
         auto& buttons = Buttons(tag);
@@ -177,6 +180,18 @@ TEST_F(DressupTest, CompletionPlaysTheParticlesAndNoSoundAndSwingsOncePerHairCho
     Drop(*scene->HairBtn[4]);
     rt.Advance(1.1f);
     EXPECT_EQ(rt.Find("nextbtn")->GetAll<rightarrow>().size(), 2u);
+}
+
+TEST_F(DressupTest, ASingleButtonListChangesNoButtonAndHairStillCompletes) {
+    GameObject& only = *scene->HairBtn[0];
+    scene->HairBtn.resize(1);
+    only.Get<SpriteDisplay>()->SetEnabled(true);
+    zone->HitObjNo = 0;
+    scene->HairWorking();
+    rt.Advance(1.f);
+    EXPECT_TRUE(only.Get<SpriteDisplay>()->Enabled());
+    EXPECT_EQ(only.Get<dg>(), nullptr);
+    EXPECT_NEAR(rt.Find("nextbtn")->Position().x, 5.52f, 1e-3f);
 }
 
 // An item whose name picks no sprite of its slot is ignored after the entry line.
