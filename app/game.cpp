@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -28,7 +29,9 @@ std::string TimePrefix(const Runtime& rt) {
 LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
     return [&rt, withTimes, &out](LogLevel, std::string_view line) {
         if (withTimes) out << TimePrefix(rt);
-        out << line << '\n';
+        // One line at a time, so a pipe or a file has every line up to the moment the game
+        // is stopped, even by a signal.
+        out << line << '\n' << std::flush;
     };
 }
 
@@ -83,18 +86,30 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
 }
 
 void GameSession::Push(const InputEvent& e) {
-    recorder_.Write({NextFrameTime(rt_), e});
+    if (recordError_.empty()) recorder_.Write({NextFrameTime(rt_), e}, recordError_);
     rt_.InputQueue().Push(e);
 }
 
 bool GameSession::RunFrame(std::string& error) {
     for (const TimedEvent& e : feed_.TakeDue(NextFrameTime(rt_))) Push(e.event);
+    if (!recordError_.empty()) {
+        error = recordError_;
+        return false;
+    }
     rt_.Frame(Runtime::kFrameTime);
     if (rt_.SceneList().LastError()) {
         error = *rt_.SceneList().LastError();
         return false;
     }
     return shots_.TakeDue(rt_, rt_.Time().realtime, error) && dumps_.WriteDue(rt_, rt_.Time().realtime, error);
+}
+
+bool GameSession::Finish(std::string& error) {
+    if (!recordError_.empty()) {
+        error = recordError_;
+        return false;
+    }
+    return !recorder_.IsOpen() || recorder_.Finish(error);
 }
 
 constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after its input ends
@@ -125,6 +140,22 @@ bool DisplayAvailable(std::string& why) {
 
 namespace {
 
+// The signal that asked the game to stop (SIGINT, SIGTERM), 0 while none came.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// Installed before SDL starts: SDL then leaves these signals to us (it takes only those
+// still at their default), and the loops below see them between frames.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+bool StopAsked() { return g_stopSignal != 0; }
+
 int Fail(const std::string& error) {
     std::cerr << "pawlour: " << error << '\n';
     return 2;
@@ -132,9 +163,9 @@ int Fail(const std::string& error) {
 
 int RunHeadless(GameSession& session) {
     std::string error;
-    while (!session.Finished())
+    while (!session.Finished() && !StopAsked())
         if (!session.RunFrame(error)) return Fail(error);
-    return 0;
+    return session.Finish(error) ? 0 : Fail(error);
 }
 
 // Real time decides how many fixed frames are owed; a few at most per drawn frame.
@@ -145,13 +176,13 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
     double owed = Runtime::kFrameTime;  // the first frame runs at once
     std::string error;
     Runtime& rt = session.Rt();
-    while (!session.Finished()) {
+    while (!session.Finished() && !StopAsked()) {
         if (!window.HandleEvents(rt, [&](const InputEvent& e) { session.Push(e); })) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         owed += static_cast<double>(now - last) / frequency;
         last = now;
         int frames = 0;
-        while (owed >= Runtime::kFrameTime && frames < kMostFramesPerDraw && !session.Finished()) {
+        while (owed >= Runtime::kFrameTime && frames < kMostFramesPerDraw && !session.Finished() && !StopAsked()) {
             if (!session.RunFrame(error)) return Fail(error);
             owed -= Runtime::kFrameTime;
             ++frames;
@@ -163,12 +194,13 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
         if (window.SoftwareRenderer() && owed < Runtime::kFrameTime)
             SDL_Delay(static_cast<Uint32>((Runtime::kFrameTime - owed) * 1000.0));
     }
-    return 0;
+    return session.Finish(error) ? 0 : Fail(error);
 }
 
 }  // namespace
 
 int RunGame(const Options& options) {
+    CatchStopSignals();
     std::string error;
     auto session = GameSession::Start(options, std::cout, error);
     if (!session) return Fail(error);

@@ -42,6 +42,9 @@ public:
     /// the screenshots and state dumps that are due. Returns false with a one-line `error`
     /// when the scene data is bad or a screenshot or dump cannot be written.
     bool RunFrame(std::string& error);
+    /// Ends the game as a normal end does: the record file is completed (it takes its name
+    /// only now). Returns false with a one-line `error` when it cannot be written.
+    bool Finish(std::string& error);
     /// True once --seconds have passed and every screenshot and dump is written (never without
     /// --seconds).
     [[nodiscard]] bool Finished() const;
@@ -57,12 +60,15 @@ private:
     ReplayFeed feed_;
     bool replaying_ = false;  ///< a replay file feeds the input
     Recorder recorder_;
+    std::string recordError_;  ///< the first failed write of the record file
     ScreenshotPlan shots_;
     DumpPlan dumps_;
     LogSink previousSink_;
 };
 
 /// Runs the game; returns the process exit code (0 normal end, 2 bad options or data).
+/// SIGINT and SIGTERM end it as closing the window does: the frame that runs finishes, the
+/// record file is completed and the settings are closed, and the code is 0.
 int RunGame(const Options& options);
 
 /// True when a window can be tried here: on desktop Linux, a display or an SDL video driver

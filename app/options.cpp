@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -13,6 +15,31 @@ std::string Seconds(double s) {
     return out.str();
 }
 
+// Seconds of game time: a finite number, 0 or more ("nan" would make a run that never ends).
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0)
+            return "a number of seconds, 0 or more, is needed, not \"" + text + "\"";
+        return "";
+    },
+    "SECONDS");
+
+// A seed is a whole number from 0 to 18446744073709551615; anything else is refused rather
+// than wrapped or clamped, so one seed always means one game.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || ptr != end)
+            return "a whole number from 0 to 18446744073709551615 is needed, not \"" + text + "\"";
+        return "";
+    },
+    "N");
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -21,8 +48,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Pawlour: a pet-makeover game for children.", "pawlour"};
     app.add_option("--scene", o.scene, "start in scene NAME instead of the first scene of the build");
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame, as fast as possible");
-    app.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "seed of the shared random generator");
+    app.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(kSeconds);
+    app.add_option("--seed", o.seed, "seed of the shared random generator")->check(kSeed);
     app.add_flag("--log-times", o.logTimes, "put the game time before each log line");
     app.add_flag("--log-scenes", o.logScenes, "write \"scene NAME\" on standard error at each scene load");
     app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
@@ -38,7 +65,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                      ->allow_extra_args(false);
     app.add_option("--at", shotTimes, "game time S in seconds of the matching --screenshot or --dump")
         ->allow_extra_args(false)
-        ->check(CLI::NonNegativeNumber);
+        ->check(kSeconds);
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer and key events of a replay file");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "play the demo replay of the starting scene");
     replay->excludes(autoplay);

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
     /// The name being written now: the temporary file (or the target itself, see above).
     [[nodiscard]] const std::string& WritingPath() const { return writing_; }
+    /// The open stream, for writers that want one (a PNG encoder); its errors count as
+    /// Write's do. nullptr when not open.
+    [[nodiscard]] std::FILE* Stream() const { return file_; }
     /// Appends `bytes`; a failure is remembered and reported by Flush or Commit.
     void Write(std::string_view bytes);
     /// Pushes what was written to the file. Returns false with a one-line `error` when a

@@ -119,26 +119,18 @@ std::span<const TimedEvent> ReplayFeed::TakeDue(double frameTime) {
     return std::span<const TimedEvent>(events_).subspan(first, next_ - first);
 }
 
-Recorder::~Recorder() {
-    if (file_) std::fclose(file_);
-}
-
 bool Recorder::Open(const std::string& path, std::string& error) {
-    if (file_) std::fclose(file_);
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
-        error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::fputs("# Pawlour replay: seconds, then down/move/up X Y in world units, or key back.\n", file_);
-    std::fflush(file_);
-    return true;
+    if (!file_.Open(path, error)) return false;
+    file_.Write("# Pawlour replay: seconds, then down/move/up X Y in world units, or key back.\n");
+    return file_.Flush(error);
 }
 
-void Recorder::Write(const TimedEvent& e) {
-    if (!file_) return;
-    std::fputs((FormatEvent(e) + "\n").c_str(), file_);
-    std::fflush(file_);
+bool Recorder::Write(const TimedEvent& e, std::string& error) {
+    if (!file_.IsOpen()) return true;
+    file_.Write(FormatEvent(e) + "\n");
+    return file_.Flush(error);
 }
+
+bool Recorder::Finish(std::string& error) { return file_.Commit(error); }
 
 }  // namespace pawlour

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output_file.h"
 #include "platform/input.h"
 
 namespace pawlour {
@@ -64,24 +65,25 @@ private:
     size_t next_ = 0;  ///< first event not yet taken
 };
 
-/// Writes the events a game receives, in the replay format, as they come.
+/// Writes the events a game receives, in the replay format, as they come. The file is
+/// written under a temporary name and takes its own name only at Finish, so a run that fails
+/// (or is killed) leaves the replay that was there before.
 class Recorder {
 public:
-    Recorder() = default;
-    ~Recorder();
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-
-    /// Creates (or empties) the file at `path` and writes its header. Returns false with a
-    /// one-line `error` when it cannot be written.
+    /// Starts the file for `path` and writes its header. Returns false with a one-line
+    /// `error` when it cannot be written.
     bool Open(const std::string& path, std::string& error);
-    /// Writes `e` and flushes it, so a game that is killed keeps what it recorded.
-    void Write(const TimedEvent& e);
-    /// True after a successful Open.
-    [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
+    /// Writes `e` and flushes it. Returns false with a one-line `error` when the write fails
+    /// (a full disk).
+    bool Write(const TimedEvent& e, std::string& error);
+    /// Completes the file: it replaces the one at the path given to Open. Returns false with
+    /// a one-line `error` when it cannot.
+    bool Finish(std::string& error);
+    /// True between a successful Open and Finish.
+    [[nodiscard]] bool IsOpen() const { return file_.IsOpen(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
 };
 
 }  // namespace pawlour

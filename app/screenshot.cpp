@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/output_file.h"
 #include "app/painter.h"
 #include "platform/runtime.h"
 
@@ -45,11 +46,27 @@ bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const
         error = error_;
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        error = path + ": cannot be written (" + IMG_GetError() + ")";
+    // Encoded into a temporary file beside the target, renamed when whole: a full disk gives
+    // an error line, never a PNG without its end.
+    OutputFile out;
+    if (!out.Open(path, error)) return false;
+    SDL_RWops* stream = SDL_RWFromFP(out.Stream(), SDL_FALSE);
+    if (!stream) {
+        error = path + ": cannot be written (" + SDL_GetError() + ")";
         return false;
     }
-    return true;
+    const bool encoded = IMG_SavePNG_RW(surface_, stream, 0) == 0;
+    SDL_RWclose(stream);  // leaves the file open: it belongs to `out`
+    if (!encoded) {
+        std::string written;
+        if (!out.Flush(written)) {
+            error = written;  // the disk's reason says more than the encoder's
+        } else {
+            error = path + ": cannot be written (" + IMG_GetError() + ")";
+        }
+        return false;
+    }
+    return out.Commit(error);
 }
 
 ScreenshotPlan::ScreenshotPlan(std::vector<Screenshot> shots) : shots_(std::move(shots)) {
