@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_read.h"
 #include "platform/input.h"
 
 namespace pawlour {
@@ -80,6 +81,8 @@ std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::
         TimedEvent e;
         std::string why = ParseLine(text, e);
         if (why.empty() && !events.empty() && e.time < events.back().time) why = "the time goes back";
+        if (why.empty() && events.size() == kMaxReplayEvents)
+            why = "more than " + std::to_string(kMaxReplayEvents) + " events (the limit of a replay)";
         if (!why.empty()) {
             error = name + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
@@ -90,12 +93,13 @@ std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::
 }
 
 std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    std::error_code ec;  // a folder opens as a stream on Linux and fails only when read
-    if (!in || !std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": cannot be read";
+    std::string why;
+    auto text = ReadFileCapped(path, kReplayFileCap, why);
+    if (!text) {
+        error = path + ": " + why;
         return std::nullopt;
     }
+    std::istringstream in(std::move(*text));
     return ParseReplay(in, path, error);
 }
 

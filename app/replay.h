@@ -34,12 +34,16 @@ struct TimedEvent {
     InputEvent event;    ///< what happens; `world` is unused for Back
 };
 
+/// The most events one replay may hold: over four hours of pointer moves at 60 a second.
+inline constexpr size_t kMaxReplayEvents = 1'000'000;
+
 /// Reads replay text. `name` is the file name used in errors. On a bad line returns nothing
 /// and sets `error` to "NAME:LINE: what is wrong".
 [[nodiscard]] std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name,
                                                                  std::string& error);
 
-/// Reads the replay file at `path` (see ParseReplay); a file that cannot be read is an error.
+/// Reads the replay file at `path` (see ParseReplay); a file that cannot be read or is
+/// larger than kReplayFileCap is an error.
 [[nodiscard]] std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error);
 
 /// One line of replay text for `e`, without the line break.

@@ -1,12 +1,16 @@
 #include "platform/assets.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/file_read.h"
 #include <vector>
 
 namespace pawlour {
@@ -14,10 +18,12 @@ namespace {
 
 constexpr float kPixelsPerUnit = 100.f;
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// A number of a pivot file as a float: finite and within a float's range.
+std::optional<float> FloatOf(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
+    return static_cast<float>(d);
 }
 
 // ---- SVG -----------------------------------------------------------------------------------
@@ -159,10 +165,14 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
         auto it = attributes->find(key);
         return it == attributes->end() ? std::nullopt : std::optional(it->second);
     };
-    std::optional<float> width, height;
-    if (auto w = get("width")) width = ParseLength(*w);
-    if (auto h = get("height")) height = ParseLength(*h);
-    if (width && height && *width > 0.f && *height > 0.f) return Vec2(*width, *height);
+    // A length that is missing, unreadable, not above 0 or too large for a float counts as 0.
+    auto length = [&](const char* key) {
+        const auto text = get(key);
+        const auto value = text ? ParseLength(*text) : std::nullopt;
+        return value && std::isfinite(*value) && *value > 0.f ? *value : 0.f;
+    };
+    const float width = length("width"), height = length("height");
+    if (width > 0.f && height > 0.f) return Vec2(width, height);
     if (auto box = get("viewBox")) {
         std::string numbers = *box;
         for (char& c : numbers)
@@ -171,7 +181,8 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
         std::optional<std::string_view> rest = std::string_view(numbers);
         for (float& f : v)
             if (rest) rest = ParseNumber(*rest, f);
-        if (rest && v[2] > 0.f && v[3] > 0.f) return Vec2(width.value_or(v[2]), height.value_or(v[3]));
+        if (rest && v[2] > 0.f && v[3] > 0.f && std::isfinite(v[2]) && std::isfinite(v[3]))
+            return Vec2(width > 0.f ? width : v[2], height > 0.f ? height : v[3]);
     }
     error = "the <svg> element has no usable width and height, nor a viewBox";
     return std::nullopt;
@@ -234,19 +245,22 @@ const Sprite* Assets::FindSprite(std::string_view name, std::string* error) {
     auto sprite = std::make_unique<Sprite>();
     sprite->name = std::string(name);
     sprite->path = SpritePath(name);
-    const auto text = ReadWhole(sprite->path);
-    if (!text) return fail(sprite->path, "cannot be read");
     std::string why;
+    const auto text = ReadFileCapped(sprite->path, kArtFileCap, why);
+    if (!text) return fail(sprite->path, why);
     const auto pixels = SvgPixelSize(*text, why);
     if (!pixels) return fail(sprite->path, why);
     sprite->size = *pixels / kPixelsPerUnit;
     const std::string sidecar = dataDir_ + "/art/" + std::string(name) + ".json";
-    if (const auto extra = ReadWhole(sidecar)) {
+    std::error_code ec;
+    if (std::filesystem::exists(sidecar, ec)) {  // none: drawn about its centre
+        const auto extra = ReadFileCapped(sidecar, kSidecarFileCap, why);
+        if (!extra) return fail(sidecar, why);
         const auto doc = nlohmann::json::parse(*extra, nullptr, false);
         const bool ok = doc.is_object() && doc.contains("pivot") && doc["pivot"].is_array() &&
-                        doc["pivot"].size() == 2 && doc["pivot"][0].is_number() && doc["pivot"][1].is_number();
+                        doc["pivot"].size() == 2 && FloatOf(doc["pivot"][0]) && FloatOf(doc["pivot"][1]);
         if (!ok) return fail(sidecar, "expected {\"pivot\": [x, y]}");
-        sprite->pivot = {doc["pivot"][0].get<float>(), doc["pivot"][1].get<float>()};
+        sprite->pivot = {*FloatOf(doc["pivot"][0]), *FloatOf(doc["pivot"][1])};
     }
     return sprites_.emplace(std::string(name), std::move(sprite)).first->second.get();
 }

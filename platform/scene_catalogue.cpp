@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
+#include "platform/file_read.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
 
@@ -23,13 +24,13 @@ void RegisterCodeScene(const std::string& name, SceneBuildFn build) { CodeScenes
 
 bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
     const std::string path = dataDir + "/build.json";
-    std::ifstream in(path);
-    std::error_code ec;  // a folder opens as a stream on Linux and fails only when read
-    if (!in || !std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": cannot be read";
+    std::string why;
+    const auto text = ReadFileCapped(path, kSceneFileCap, why);
+    if (!text) {
+        error = path + ": " + why;
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         error = path + ": expected an object with a \"scenes\" list of names";
         return false;

@@ -11,6 +11,7 @@
 
 #include "platform/assets.h"
 #include "platform/components.h"
+#include "platform/file_read.h"
 #include "platform/runtime.h"
 
 namespace pawlour {
@@ -26,7 +27,8 @@ struct Bad {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Bad{where + ": " + what}; }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Names come from the file: a line break in one must not break the error line.
+std::string Quoted(std::string_view s) { return "\"" + OneLine(s) + "\""; }
 
 // ", got a string": what stood where another kind of value was expected.
 std::string Got(const json& v) {
@@ -478,9 +480,11 @@ void Reader::Build(Runtime& rt) const {
     for (int r : roots_) built[static_cast<size_t>(r)]->SetActive(objects_[static_cast<size_t>(r)].active);
 }
 
-// nlohmann's message without its own prefix and position: "syntax error while parsing ...".
-std::string ParseReason(const json::parse_error& e) {
-    const std::string what = e.what();
+// nlohmann's message without its own prefix and position: "syntax error while parsing ...",
+// "number overflow parsing '1e400'".
+std::string ParseReason(const json::exception& e) {
+    std::string what = e.what();
+    if (what.starts_with("[json.exception.")) what = what.substr(std::min(what.size(), what.find("] ") + 2));
     const size_t column = what.find("column ");
     const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
     return colon == std::string::npos ? what : what.substr(colon + 2);
@@ -505,7 +509,10 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
             }
         }
         return path + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-               ParseReason(e);
+               OneLine(ParseReason(e));
+    } catch (const json::exception& e) {
+        // A number too large for a double, and the library's other refusals.
+        return path + ": malformed JSON: " + OneLine(ParseReason(e));
     }
     Reader reader(rt.AssetLibrary(), path);
     try {
@@ -513,23 +520,17 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
     } catch (const Bad& bad) {
         return bad.line;
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return path + ": " + OneLine(e.what());
     }
     reader.Build(rt);
     return std::nullopt;
 }
 
 std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
-    // A folder opens as a stream on Linux, with a nonsense size.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return path + ": cannot be read";
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) return path + ": cannot be read";
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return path + ": cannot be read";
-    return LoadSceneText(rt, text, path);
+    std::string why;
+    const auto text = ReadFileCapped(path, kSceneFileCap, why);
+    if (!text) return path + ": " + why;
+    return LoadSceneText(rt, *text, path);
 }
 
 }  // namespace pawlour

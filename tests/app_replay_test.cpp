@@ -210,6 +210,7 @@ TEST_F(RecordReplayTest, AGameRecordedInAWindowReplaysHeadlessWithTheSameLogLine
         session->Rt().InputQueue().cursorVisible = false;
         window->Present(session->Rt());
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        ASSERT_TRUE(session->Finish(error)) << error;  // the record file takes its name
         recorded = log.str();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
