@@ -171,7 +171,7 @@ TEST_F(SpaTest, EachWashEndsOnItsHundredAndSecondStep) {
     const Case cases[] = {
         {"shawer", 1, spa->Facemask1, 2, [this] { return Armed(spa->PimpleTool); }},
         {"shawer2", 2, spa->RightEyeShade, 3, [this] { return Armed(spa->EyeBrowTool); }},
-        {"shawer3", 3, spa->Facemask2, 3, [this] { return rt.Find("nextbtn")->Get<SpriteButton>() != nullptr; }},
+        {"shawer3", 3, spa->Facemask2, 3, [this] { return Tween::Count(*rt.Find("nextbtn")) == 1; }},  // it slides in
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

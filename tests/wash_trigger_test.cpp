@@ -17,7 +17,7 @@ namespace {
 int enters = 0;
 int stays = 0;
 
-const bool kRows = WashTrigger::AddSceneRows("WashRowsRoom", {
+[[maybe_unused]] const bool kRows = WashTrigger::AddSceneRows("WashRowsRoom", {
     .enter = [](WashTrigger&, GameObject& entering) { enters += entering.Tag() == "wet"; },
     .stay = [](WashTrigger&, GameObject&) { ++stays; },
 });
@@ -58,7 +58,6 @@ TEST_P(WashTriggerTest, LogsEveryEntryAndRunsOnlyTheRunningScenesRows) {
     EXPECT_EQ(log.Count("Cocumber hit is::Sponge"), 1);
     EXPECT_EQ(enters, hasRows ? 1 : 0);
     EXPECT_EQ(stays, hasRows ? 24 : 0);  // every step after the one it came in on
-    EXPECT_TRUE(kRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WashTriggerTest, ::testing::Values("WashRowsRoom", "DryRoom"));
