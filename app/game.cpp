@@ -11,10 +11,12 @@
 
 #include "app/audio.h"
 #include "app/window.h"
+#include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
+#include "platform/url_opener.h"
 
 namespace pawlour {
 namespace {
@@ -58,6 +60,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     std::unique_ptr<GameSession> s(new GameSession(options));
     Runtime& rt = s->rt_;
     if (options.seed) rt.Rng().Seed(*options.seed);
+    Application::quitRequested = false;
     // Before the first scene: the splash scene may wipe the store.
     rt.UseSettings(SettingsStore::OpenFile(options.settingsFile.empty() ? DefaultSettingsPath()
                                                                          : options.settingsFile));
@@ -118,6 +121,7 @@ constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after it
 // is over: a few seconds after a replay's last event, or after the start when it has no
 // replay. So `--headless --autoplay` plays the demo and stops, and nothing spins for ever.
 bool GameSession::Finished() const {
+    if (Application::quitRequested) return true;  // the exit panel's yes: leave as a closed window does
     if (shots_.Pending() || dumps_.Pending()) return false;
     if (options_.seconds) return rt_.Time().realtime + 1e-9 >= *options_.seconds;
     const double inputEnds = replaying_ ? feed_.EndTime() : 0.0;
@@ -217,6 +221,10 @@ int RunGame(const Options& options) {
             std::string noSound;
             auto audio = MixerOutput::Open(noSound);
             if (!audio) std::cerr << "pawlour: " << noSound << "; playing without sound\n";
+            // In a window a grown-up is at the screen: links passed through the gate really
+            // open. Headless runs keep recording them.
+            SystemUrlOpener opener;
+            UrlOpenerScope useOpener(opener);
             code = RunWindowed(*session, *window, audio.get());
             session.reset();  // the runtime's sources go before the sound device
             audio.reset();

@@ -387,8 +387,10 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
     options.scene = "1bathing";
     options.autoplay = true;
     options.settingsFile = dir.File("settings.db");
-    options.seconds = 78.0;
-    options.screenshots = {{dir.File("end.png"), 78.0}, {dir.File("start.png"), 1.0}};
+    // The demo presses the next button at 75 s, and the choice of activities replaces the
+    // bath: the last picture is taken just before.
+    options.seconds = 74.9;
+    options.screenshots = {{dir.File("end.png"), 74.9}, {dir.File("start.png"), 1.0}};
     std::ostringstream log;
     std::string error;
     auto session = GameSession::Start(options, log, error);

@@ -84,7 +84,7 @@ TEST(BathDemoTest, DemoReplayPlaysTheBathFromStartToEnd) {
         while (reached < stages.size() && stages[reached].passed(bath)) stages[reached++].at = rt.Time().time;
     }
     for (const Stage& s : stages) EXPECT_GE(s.at, 0.0) << s.name << ": not reached in order";
-    EXPECT_EQ(CurrentSceneName(), "1bathing");  // "Selection" is not in the build yet
+    EXPECT_EQ(CurrentSceneName(), "Selection");  // the next button leads back to the choice
 }
 
 // The executable plays the same demo and says the bath's lines in order, with a time limit

@@ -114,7 +114,8 @@ void ScenePaths(const json& objects, const std::string& parent, std::vector<std:
 
 TEST(StateDumpTest, ADumpAtTheEndNamesEveryObjectOfTheSceneFile) {
     TempDir dir;
-    const ExeRun run = RunPawlour(dir, "--headless --scene 1bathing --autoplay --seconds 80 --dump a.json --at 79");
+    // At 75 s the demo presses the next button and the choice of activities replaces the bath.
+    const ExeRun run = RunPawlour(dir, "--headless --scene 1bathing --autoplay --seconds 80 --dump a.json --at 74.5");
     ASSERT_EQ(run.code, 0) << run.err;
     const json dump = json::parse(apptest::ReadWhole(dir.File("a.json")));
     std::set<std::string> dumped;

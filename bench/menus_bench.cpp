@@ -1,0 +1,65 @@
+// The menus as a child meets them: pressing play in the main menu until the choice of
+// activities has started (its scene file read, built and greeting), and the whole main
+// menu demo played headless without drawing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/replay.h"
+#include "platform/components.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/scene_catalogue.h"
+#include "platform/settings.h"
+
+namespace pawlour {
+namespace {
+
+void BM_MenuToSelection(benchmark::State& state) {
+    Runtime rt;
+    std::string error;
+    if (!SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rt.Settings().SetInt("privacy", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.SceneList().Load("MainMenu");
+        rt.Frame(Runtime::kFrameTime);
+        state.ResumeTiming();
+        Find("play")->Get<SpriteButton>()->Press();
+        rt.Frame(Runtime::kFrameTime);
+        benchmark::DoNotOptimize(Find("BathBtn"));
+    }
+}
+BENCHMARK(BM_MenuToSelection)->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuDemo(benchmark::State& state) {
+    std::string error;
+    auto events = LoadReplay(std::string(PAWLOUR_DATA_DIR) + "/demo/MainMenu.replay", error);
+    if (!events) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    LogCapture quiet;
+    for (auto _ : state) {
+        Runtime rt;
+        if (!SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        ReplayFeed feed(*events);
+        rt.SceneList().Load("MainMenu");
+        while (!feed.Done()) {
+            for (const TimedEvent& e : feed.TakeDue(rt.Time().realtime + Runtime::kFrameTime))
+                rt.InputQueue().Push(e.event);
+            rt.Frame(Runtime::kFrameTime);
+        }
+        quiet.Clear();
+    }
+}
+BENCHMARK(BM_MainMenuDemo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace pawlour

@@ -1,0 +1,164 @@
+#include "shell/parental_gate.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "platform/assets.h"
+#include "platform/components.h"
+#include "platform/input.h"
+#include "platform/runtime.h"
+#include "platform/url_opener.h"
+
+namespace pawlour {
+
+PAWLOUR_REGISTER(ParentalGate, c) {
+    c.Op("OnClickKey", &ParentalGate::OnClickKey);
+    c.Op("OnClickCancel", &ParentalGate::OnClickCancel);
+}
+
+namespace {
+
+ParentalGate* showing = nullptr;
+long long closedByBackInFrame = -1;  // frame count in which the back key closed a gate
+
+// Above everything a scene draws: backdrop, panel, texts, keys.
+constexpr int kBackdropOrder = 200, kPanelOrder = 201, kTextOrder = 202, kKeyOrder = 203;
+
+constexpr std::array<std::string_view, 10> kNumberWords = {
+    "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+
+const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
+
+GameObject& Part(GameObject& gate, std::string name, Vec2 at) {
+    GameObject& o = Runtime::Current().Create(std::move(name), &gate);
+    o.SetLocalPosition({at.x, at.y, 0.f});
+    return o;
+}
+
+void Picture(GameObject& o, std::string_view sprite, int order) {
+    auto& s = o.Add<SpriteDisplay>();
+    s.sprite = Art(sprite);
+    s.sortingOrder = order;
+}
+
+SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
+    auto& t = o.Add<SpriteTextMesh>();
+    t.text = std::move(text);
+    t.size = size;
+    t.color = color;
+    t.sortingOrder = kTextOrder;
+    return t;
+}
+
+void Pressable(GameObject& o, GameObject& gate, Vec2 size, std::string op, int number) {
+    o.Add<BoxCollider>().size = {size.x, size.y, 1.f};
+    auto& b = o.Add<SpriteButton>();
+    b.target = &gate;
+    b.operation = std::move(op);
+    b.ButtonNumber = number;
+}
+
+constexpr Color kInk{0.32f, 0.2f, 0.45f, 1.f};
+
+}  // namespace
+
+void ThroughParentalGate(std::function<void()> action) {
+    if (showing) return;
+    GameObject& gate = Runtime::Current().Create("ParentalGate");
+    gate.Add<ParentalGate>().Ask(std::move(action));
+}
+
+void OpenThroughParentalGate(std::string url, std::function<void()> first) {
+    ThroughParentalGate([url = std::move(url), first = std::move(first)] {
+        if (first) first();
+        OpenLink(url);
+    });
+}
+
+ParentalGate* ParentalGate::Showing() { return showing; }
+
+bool ParentalGate::TakesBackKey() {
+    return showing || (Runtime::HasCurrent() && closedByBackInFrame == Runtime::Current().Time().frameCount);
+}
+
+Vec2 ParentalGate::KeyPosition(int digit) {
+    const int slot = digit == 0 ? 9 : digit - 1;  // 1 … 9, then 0 last
+    return {-3.2f + 1.6f * static_cast<float>(slot % 5), slot < 5 ? -0.35f : -1.85f};
+}
+
+void ParentalGate::Ask(std::function<void()> action) {
+    action_ = std::move(action);
+    first_ = RandomRange(3, 10);
+    second_ = RandomRange(4, 10);
+    question_ = "What is " + std::string(kNumberWords[first_]) + " times " + std::string(kNumberWords[second_]) + "?";
+    typed_.clear();
+    showing = this;
+    Build();
+}
+
+void ParentalGate::Build() {
+    GameObject& gate = Object();
+    GameObject& backdrop = Part(gate, "GateBackdrop", {0.f, 0.f});
+    Picture(backdrop, "gate-backdrop", kBackdropOrder);
+    backdrop.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // takes every press beside the keys
+    Picture(Part(gate, "GatePanel", {0.f, 0.4f}), "gate-panel", kPanelOrder);
+    Text(Part(gate, "GateTitle", {0.f, 3.0f}), "For grown-ups", 0.42f, kInk);
+    Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    typedText_ = &Part(gate, "GateTyped", {0.f, 1.0f});
+    Text(*typedText_, "", 0.55f, {0.85f, 0.3f, 0.45f, 1.f});
+    ShowTyped();
+    for (int digit = 0; digit <= 9; ++digit) {
+        GameObject& key = Part(gate, "GateKey" + std::to_string(digit), KeyPosition(digit));
+        Picture(key, "gate-key", kKeyOrder);
+        Pressable(key, gate, {1.3f, 1.25f}, "OnClickKey", digit == 0 ? 10 : digit);
+        GameObject& label = Part(key, "Digit", {0.f, 0.f});
+        Text(label, std::to_string(digit), 0.5f, {1.f, 1.f, 1.f, 1.f}).sortingOrder = kKeyOrder + 1;
+    }
+    GameObject& cancel = Part(gate, "GateCancel", kCancelPosition);
+    Picture(cancel, "gate-cancel", kKeyOrder);
+    Pressable(cancel, gate, {0.9f, 0.9f}, "OnClickCancel", 0);
+}
+
+// Two places: the first digit typed shows, the second waits as a dash.
+void ParentalGate::ShowTyped() {
+    std::string shown;
+    for (size_t i = 0; i < 2; ++i) {
+        if (i) shown += ' ';
+        shown += i < typed_.size() ? typed_[i] : '_';
+    }
+    typedText_->Need<SpriteTextMesh>().text = shown;
+}
+
+void ParentalGate::OnClickKey(int key) {
+    if (showing != this || key < 1 || key > 10) return;
+    typed_ += static_cast<char>('0' + key % 10);
+    ShowTyped();
+    if (typed_.size() < 2) return;
+    const bool right = std::stoi(typed_) == first_ * second_;
+    std::function<void()> action = std::move(action_);
+    Close();
+    if (right && action) action();
+}
+
+void ParentalGate::OnClickCancel() {
+    if (showing == this) Close();
+}
+
+void ParentalGate::Update() {
+    if (showing != this || !Runtime::Current().InputQueue().BackPressed()) return;
+    closedByBackInFrame = Runtime::Current().Time().frameCount;
+    Close();
+}
+
+void ParentalGate::Close() {
+    action_ = nullptr;
+    showing = nullptr;
+    Runtime::Current().Remove(Object());
+}
+
+void ParentalGate::OnDestroy() {
+    if (showing == this) showing = nullptr;
+}
+
+}  // namespace pawlour

@@ -1,0 +1,145 @@
+// The menus end to end on the real data: their demo replays played through pointer events,
+// the way from the first scene to the bath, and the scene map (every scene of the build
+// loads, is reached from the first one by buttons, and leads somewhere).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/replay.h"
+#include "platform/components.h"
+#include "platform/runtime.h"
+#include "platform/scene_catalogue.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
+#include "shell/outside_links.h"
+#include "shell/selection_scene.h"
+
+namespace pawlour {
+namespace {
+
+/// Plays `replay` from the start of `first` (or of the build); calls `watch` after every
+/// frame; returns the scenes that ran, in order.
+std::vector<std::string> Play(Runtime& rt, const std::string& replay, const std::string& first,
+                              const std::function<void()>& watch = [] {}) {
+    std::string error;
+    EXPECT_TRUE(SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) << error;
+    auto events = LoadReplay(std::string(PAWLOUR_DATA_DIR) + "/demo/" + replay + ".replay", error);
+    EXPECT_TRUE(events) << error;
+    if (!events) return {};
+    ReplayFeed feed(std::move(*events));
+    rt.SceneList().Load(first.empty() ? rt.SceneList().Build().front() : first);
+    std::vector<std::string> ran;
+    while (!feed.Done() || rt.Time().time < feed.EndTime() + 2.0) {
+        for (const TimedEvent& e : feed.TakeDue(rt.Time().realtime + Runtime::kFrameTime)) rt.InputQueue().Push(e.event);
+        rt.Frame(Runtime::kFrameTime);
+        if (ran.empty() || ran.back() != CurrentSceneName()) ran.push_back(CurrentSceneName());
+        watch();
+    }
+    return ran;
+}
+
+TEST(MenusDemo, MainMenuDemoFoldsTheRowSwitchesSoundPassesTheGateAndPlays) {
+    AudioListener::volume = 1.f;
+    OutsideLinks::more_games = "https://games.example/more";
+    RecordingUrlOpener opener;
+    UrlOpenerScope use(opener);
+    Runtime rt;
+    float quietest = 1.f;
+    float widest = 0.f;  // how far the option row opened
+    const auto ran = Play(rt, "MainMenu", "MainMenu", [&] {
+        quietest = std::min(quietest, AudioListener::volume);
+        if (GameObject* sound = Find("sound-ON")) widest = std::max(widest, sound->LocalScale().x);
+    });
+    OutsideLinks::more_games = "";
+    EXPECT_EQ(ran, (std::vector<std::string>{"MainMenu", "Selection"}));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://games.example/more"});
+    EXPECT_EQ(rt.Settings().GetInt("privacy"), 1);
+    EXPECT_EQ(quietest, 0.f);
+    EXPECT_EQ(AudioListener::volume, 1.f);
+    EXPECT_EQ(widest, 1.f);
+}
+
+TEST(MenusDemo, SelectionDemoPicksTheBath) {
+    Runtime rt;
+    EXPECT_EQ(Play(rt, "Selection", "Selection"), (std::vector<std::string>{"Selection", "1bathing"}));
+}
+
+TEST(MenusDemo, FromTheFirstSceneToTheBathByPresses) {
+    Runtime rt;
+    const auto ran = Play(rt, "path-to-bath", "");
+    ASSERT_GE(ran.size(), 2u);
+    EXPECT_EQ(ran[ran.size() - 2], "Selection");
+    EXPECT_EQ(ran.back(), "1bathing");
+}
+
+// Every button that shows in a scene is pressed, each in a fresh load of it; a press that
+// asks for a scene is a way there. From the first scene every scene must be reached, and
+// every scene must have a way out.
+TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
+    Runtime rt;
+    rt.Settings().SetInt("privacy", 1);  // the consent panel would hide the menu's buttons
+    rt.Settings().SetInt("rateus", 1);   // and so would the rate prompt
+    std::string error;
+    ASSERT_TRUE(SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) << error;
+    const std::vector<std::string> build = rt.SceneList().Build();
+    std::map<std::string, std::set<std::string>> ways;
+    for (const std::string& scene : build) {
+        SCOPED_TRACE(scene);
+        rt.SceneList().Load(scene);
+        rt.Frame(Runtime::kFrameTime);
+        ASSERT_FALSE(rt.SceneList().LastError()) << *rt.SceneList().LastError();
+        ASSERT_EQ(CurrentSceneName(), scene);
+        std::vector<std::string> buttons;
+        for (GameObject* o : rt.Objects())
+            if (o->ActiveInHierarchy() && o->Get<SpriteButton>()) buttons.push_back(o->Name());
+        for (const std::string& name : buttons) {
+            rt.SceneList().Load(scene);
+            rt.Frame(Runtime::kFrameTime);
+            const size_t before = rt.SceneList().Requests().size();
+            Find(name)->Get<SpriteButton>()->Press();
+            const auto& asked = rt.SceneList().Requests();
+            for (size_t i = before; i < asked.size(); ++i) ways[scene].insert(asked[i]);
+        }
+        EXPECT_FALSE(ways[scene].empty()) << scene << " is a dead end";
+    }
+    std::set<std::string> reached = {build.front()};
+    std::deque<std::string> next = {build.front()};
+    while (!next.empty()) {
+        for (const std::string& to : ways[next.front()])
+            if (reached.insert(to).second) next.push_back(to);
+        next.pop_front();
+    }
+    for (const std::string& scene : build) EXPECT_TRUE(reached.count(scene)) << scene << " is not reached";
+    SelectionScene::SelectedFlaver = 1;
+}
+
+int RunPawlour(const std::string& args, const std::string& out) {
+    const std::string settings = ::testing::TempDir() + "menus-run.db";  // not the player's own
+    std::remove(settings.c_str());
+    const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings + "' " +
+                                args + " >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::remove(settings.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MenusDemo, AutoplayOfBothMenusExitsCleanly) {
+    const std::string out = ::testing::TempDir() + "menus-autoplay.txt";
+    for (const char* scene : {"MainMenu", "Selection"}) {
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(RunPawlour(std::string("--headless --scene ") + scene + " --autoplay", out), 0);
+    }
+    std::remove(out.c_str());
+}
+
+}  // namespace
+}  // namespace pawlour
