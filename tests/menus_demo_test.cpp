@@ -81,9 +81,34 @@ TEST(MenusDemo, FromTheFirstSceneToTheBathByPresses) {
     EXPECT_EQ(ran.back(), "1bathing");
 }
 
-// Every button that shows in a scene is pressed, each in a fresh load of it; a press that
-// asks for a scene is a way there. From the first scene every scene must be reached, and
-// every scene must have a way out.
+std::vector<std::string> ShownButtons() {
+    std::vector<std::string> names;
+    for (GameObject* o : Runtime::Current().Objects())
+        if (o->ActiveInHierarchy() && o->Get<SpriteButton>() && o->Get<SpriteButton>()->Enabled())
+            names.push_back(o->Name());
+    return names;
+}
+
+// Presses the buttons `path` one after another in a fresh load of `scene`, waiting a moment
+// after each (some ways out are scheduled, such as the spinner's way back to its menu);
+// returns the scenes asked for meanwhile.
+std::vector<std::string> PressAlong(Runtime& rt, const std::string& scene, const std::vector<std::string>& path) {
+    rt.SceneList().Load(scene);
+    rt.Frame(Runtime::kFrameTime);
+    const size_t before = rt.SceneList().Requests().size();
+    for (const std::string& name : path) {
+        if (CurrentSceneName() != scene || !Find(name)) break;
+        Find(name)->Get<SpriteButton>()->Press();
+        rt.Advance(1.5f);
+    }
+    const auto& asked = rt.SceneList().Requests();
+    return {asked.begin() + static_cast<long>(before), asked.end()};
+}
+
+// Every button that shows in a scene is pressed in a fresh load of it, and where a press
+// only opens a panel, every button that shows then as well; a press that asks for a scene
+// is a way there. From the first scene every scene must be reached, and every scene must
+// have a way out.
 TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
     Runtime rt;
     rt.Settings().SetInt("privacy", 1);  // the consent panel would hide the menu's buttons
@@ -98,17 +123,16 @@ TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
         rt.Frame(Runtime::kFrameTime);
         ASSERT_FALSE(rt.SceneList().LastError()) << *rt.SceneList().LastError();
         ASSERT_EQ(CurrentSceneName(), scene);
-        std::vector<std::string> buttons;
-        for (GameObject* o : rt.Objects())
-            if (o->ActiveInHierarchy() && o->Get<SpriteButton>()) buttons.push_back(o->Name());
-        for (const std::string& name : buttons) {
-            rt.SceneList().Load(scene);
-            rt.Frame(Runtime::kFrameTime);
-            const size_t before = rt.SceneList().Requests().size();
-            Find(name)->Get<SpriteButton>()->Press();
-            const auto& asked = rt.SceneList().Requests();
-            for (size_t i = before; i < asked.size(); ++i) ways[scene].insert(asked[i]);
+        for (const std::string& first : ShownButtons()) {
+            const auto asked = PressAlong(rt, scene, {first});
+            ways[scene].insert(asked.begin(), asked.end());
+            if (!asked.empty() || CurrentSceneName() != scene) continue;
+            for (const std::string& second : ShownButtons()) {
+                const auto then = PressAlong(rt, scene, {first, second});
+                ways[scene].insert(then.begin(), then.end());
+            }
         }
+        ways[scene].erase("");  // the generic next button's empty name leads nowhere
         EXPECT_FALSE(ways[scene].empty()) << scene << " is a dead end";
     }
     std::set<std::string> reached = {build.front()};
