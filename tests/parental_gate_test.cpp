@@ -70,12 +70,11 @@ protected:
 };
 
 TEST_F(GateTest, EachLinkOpensItsOwnAddressOnlyAfterTheRightAnswer) {
-    struct Link { void (MainMenuButtons::*press)(); const char* url; };
-    for (const Link& l : {Link{&MainMenuButtons::MoreGames, kMore}, Link{&MainMenuButtons::RateUsLink, kStore},
-                          Link{&MainMenuButtons::PrivacyPolicyLink, kPolicy}}) {
+    struct Link { const char* op; const char* url; };
+    for (const Link& l : {Link{"MoreGames", kMore}, Link{"RateUsLink", kStore}, Link{"PrivacyPolicyLink", kPolicy}}) {
         SCOPED_TRACE(l.url);
         opener.opened.clear();
-        (buttons->*l.press)();
+        buttons->Object().SendMessage(l.op);  // as the link's button does
         ParentalGate& gate = Gate();
         EXPECT_TRUE(opener.opened.empty());  // nothing before the answer
         Type(gate.First() * gate.Second());
