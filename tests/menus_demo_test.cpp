@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -146,23 +147,54 @@ TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
     SelectionScene::SelectedFlaver = 1;
 }
 
-int RunPawlour(const std::string& args, const std::string& out) {
-    const std::string settings = ::testing::TempDir() + "menus-run.db";  // not the player's own
-    std::remove(settings.c_str());
-    const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings + "' " +
-                                args + " >'" + out + "' 2>&1";
+struct GameRun {
+    int code = -1;
+    std::vector<std::string> scenes;  // the `scene NAME` lines of --log-scenes, in order
+};
+
+GameRun RunPawlour(const std::string& args) {
+    const std::string out = ::testing::TempDir() + "menus-run-" + std::to_string(::getpid()) + ".txt";
+    const std::string settings = ::testing::TempDir() + "menus-run-" + std::to_string(::getpid()) + ".db";
+    std::remove(settings.c_str());  // a first run: not the player's own settings
+    const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
+                                "' --headless --log-scenes " + args + " >/dev/null 2>'" + out + "'";
     const int status = std::system(command.c_str());
+    GameRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("scene ", 0) == 0) run.scenes.push_back(line.substr(6));
+    std::remove(out.c_str());
     std::remove(settings.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
-TEST(MenusDemo, AutoplayOfBothMenusExitsCleanly) {
-    const std::string out = ::testing::TempDir() + "menus-autoplay.txt";
-    for (const char* scene : {"MainMenu", "Selection"}) {
-        SCOPED_TRACE(scene);
-        EXPECT_EQ(RunPawlour(std::string("--headless --scene ") + scene + " --autoplay", out), 0);
+TEST(MenusDemo, AutoplayOfBothMenusEndsInTheSceneItLeadsTo) {
+    struct Case { const char* scene; const char* ends; };
+    for (const Case& c : {Case{"MainMenu", "Selection"}, Case{"Selection", "1bathing"}}) {
+        SCOPED_TRACE(c.scene);
+        const GameRun run = RunPawlour(std::string("--scene ") + c.scene + " --autoplay");
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.scenes, (std::vector<std::string>{c.scene, c.ends}));
     }
-    std::remove(out.c_str());
+}
+
+TEST(MenusDemo, FromTheFirstSceneToTheBathThroughTheExecutable) {
+    const GameRun run = RunPawlour("--seconds 60 --replay " + std::string(PAWLOUR_DATA_DIR) + "/demo/path-to-bath.replay");
+    EXPECT_EQ(run.code, 0);
+    ASSERT_GE(run.scenes.size(), 3u);
+    EXPECT_EQ(run.scenes[run.scenes.size() - 2], "Selection");
+    EXPECT_EQ(run.scenes.back(), "1bathing");
+}
+
+TEST(SceneMap, EveryCatalogueSceneStartsThroughTheExecutable) {
+    for (const char* scene : {"MainMenu", "Selection", "1bathing", "2spa", "3makeup", "4dressup", "Scene7", "Shapes",
+                              "GamePlay", "MainScene"}) {
+        SCOPED_TRACE(scene);
+        const GameRun run = RunPawlour(std::string("--seconds 3 --scene ") + scene);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.scenes, std::vector<std::string>{scene});
+    }
 }
 
 }  // namespace
