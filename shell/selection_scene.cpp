@@ -10,7 +10,6 @@
 namespace pawlour {
 
 SelectionScene* SelectionScene::instance = nullptr;
-int SelectionScene::SelectedFlaver = 1;
 GameObject* SelectionScene::_refAdsPopObj = nullptr;
 
 PAWLOUR_REGISTER(SelectionScene, c) {

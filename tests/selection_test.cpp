@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
+#include "shell/selected_flaver.h"
 #include "shell/selection_scene.h"
 
 namespace pawlour {
@@ -64,6 +65,7 @@ TEST_F(SelectionTest, OnClickNextKeepsTheLastNumberAcrossLoads) {
     EXPECT_EQ(rt.SceneList().Requests().back(), "Shapes");
     scene->OnClickNext(2);
     EXPECT_EQ(SelectionScene::SelectedFlaver, 2);
+    EXPECT_EQ(selection::SelectedFlaver, 2);  // what "Shapes" reads to pick its balloons
     rt.Frame(Runtime::kFrameTime);
     rt.SceneList().Load("MainMenu");
     rt.Frame(Runtime::kFrameTime);
