@@ -187,6 +187,28 @@ TEST(MenusDemo, FromTheFirstSceneToTheBathThroughTheExecutable) {
     EXPECT_EQ(run.scenes.back(), "1bathing");
 }
 
+// Once rated, the back key opens the exit panel; its yes ends the game at once with exit
+// code 0 (the screenshot due later is never taken), and what was stored is kept.
+TEST(MenusDemo, ExitPanelEndsTheProgramCleanly) {
+    const std::string base = ::testing::TempDir() + "menus-exit-" + std::to_string(::getpid());
+    std::remove((base + ".db").c_str());
+    SettingsStore::OpenFile(base + ".db")->SetInt("rateus", 1);
+    std::ofstream(base + ".replay") << "1.0 down 2 -1.7\n1.1 up 2 -1.7\n"  // the consent's OK
+                                    << "2.0 key back\n2.5 key back\n"  // the first only clears the flag
+                                    << "3.0 down 2 -1.7\n3.1 up 2 -1.7\n";  // yes, leave
+    const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + base +
+                                ".db' --headless --scene MainMenu --seconds 30 --replay '" + base +
+                                ".replay' --screenshot '" + base + ".png' --at 20 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::ifstream(base + ".png").good());
+    auto kept = SettingsStore::OpenFile(base + ".db");
+    EXPECT_EQ(kept->GetInt("privacy"), 1);
+    EXPECT_EQ(kept->GetInt("rateus"), 1);
+    for (const char* ext : {".db", ".replay", ".png"}) std::remove((base + ext).c_str());
+}
+
 TEST(SceneMap, EveryCatalogueSceneStartsThroughTheExecutable) {
     for (const char* scene : {"MainMenu", "Selection", "1bathing", "2spa", "3makeup", "4dressup", "Scene7", "Shapes",
                               "GamePlay", "MainScene"}) {

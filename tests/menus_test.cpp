@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ TEST_F(MainMenuTest, PanelStatesFollowTheBackKeyAndTheButtons) {
 }
 
 TEST_F(MainMenuTest, ConsentShowsOnceAlsoAfterARestart) {
-    const std::string file = ::testing::TempDir() + "menus-consent.db";
+    const std::string file = ::testing::TempDir() + "menus-consent-" + std::to_string(::getpid()) + ".db";  // runs side by side
     std::filesystem::remove(file);
     {
         MenuGame run(0, 0, SettingsStore::OpenFile(file));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -184,7 +186,7 @@ TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
 // The real opener starts xdg-open with the address as its one argument, without a shell: a
 // stand-in xdg-open on PATH writes down what it was given.
 TEST(UrlOpener, SystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pawlour-xdg";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("pawlour-xdg-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string got = (dir / "got").string();
