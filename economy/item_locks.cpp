@@ -25,6 +25,7 @@ PAWLOUR_REGISTER(WatchAdsPopHandle, c) {
 
 PAWLOUR_REGISTER(RewardedVideoAdCaller, c) {
     c.Op("VideoWatches", &RewardedVideoAdCaller::VideoWatches);
+    c.Op("WatchRewardedVideo", &RewardedVideoAdCaller::WatchRewardedVideo);
 }
 
 PAWLOUR_REGISTER(ScoreLocking, c) {
@@ -43,6 +44,7 @@ PAWLOUR_REGISTER(WatchAdsPopUpControll, c) {
 }
 
 PAWLOUR_REGISTER(ConsumeAbleAds, c) {
+    c.Op("WatchRewardedVideo", &ConsumeAbleAds::WatchRewardedVideo);
     c.Op("VideoWatches", &ConsumeAbleAds::VideoWatches);
     c.Op("CloseAdsPopUp", &ConsumeAbleAds::CloseAdsPopUp);
 }
@@ -52,6 +54,12 @@ namespace {
 // The player reads these messages as toasts on Android. The toast service is not in the
 // game yet: this is where the locks ask for it.
 void ShowToast(std::string_view /*text*/) {}
+
+// Asking for a rewarded video goes through the advert dispatcher, which is not in the game
+// yet: until it is, the game counts as offline for videos, so a watch button says so and
+// closes its popup instead of waiting for a video that cannot come.
+bool NetworkReachable() { return false; }
+void CallRewardedAd(GameObject& /*callBackObject*/) {}
 
 // The scenes whose popups the watch button drives.
 bool InUnlockScene() {
@@ -136,6 +144,14 @@ void RewardedVideoAdCaller::VideoWatches() {
     Runtime::Current().Remove(Object());
 }
 
+void RewardedVideoAdCaller::WatchRewardedVideo() {
+    if (NetworkReachable()) {
+        CallRewardedAd(Object());
+        return;
+    }
+    ShowToast("No, Network Available");
+}
+
 // ---- ScoreLocking --------------------------------------------------------------------------
 
 void ScoreLocking::Start() { instance = this; }
@@ -186,6 +202,15 @@ void WatchAdsPopUpControll::WatchAdsPopClose() {
 }
 
 // ---- ConsumeAbleAds ------------------------------------------------------------------------
+
+void ConsumeAbleAds::WatchRewardedVideo() {
+    if (NetworkReachable()) {
+        CallRewardedAd(Object());
+        return;
+    }
+    ShowToast("No, Network Available");
+    CloseAdsPopUp();
+}
 
 void ConsumeAbleAds::VideoWatches() {
     GameObject* remembered = WatchAdsPopUpControll::_refAdsPopObj;

@@ -61,6 +61,9 @@ public:
     /// "Rewarded Ad Showed Give Reward" (a toast on Android, a log line everywhere), 1 under
     /// its own name, and its object is removed.
     void VideoWatches();
+    /// Online: asks the dispatcher for a video with this object as the callback object, so
+    /// that the reward comes back as VideoWatches. Offline: "No, Network Available" on Android.
+    void WatchRewardedVideo();
 };
 
 /// The coin popup's price check.
@@ -107,6 +110,9 @@ public:
 class ConsumeAbleAds : public Component {
     PAWLOUR_COMPONENT(ConsumeAbleAds)
 public:
+    /// Online: asks the dispatcher for a video with this button's object as the callback
+    /// object. Offline: "No, Network Available" on Android, and the popup closes.
+    void WatchRewardedVideo();
     /// The reward: in "Selection", "3makeup" and "4dressup", opens the scene object named
     /// like the remembered lock through its WatchAdsPopHandle; then closes the popup.
     void VideoWatches();

@@ -1,0 +1,116 @@
+"""Item locks for the scene makers in tools/: the padlock overlay that sits on a locked item,
+the watch-a-video popup with the layer behind it and its controller, and the coin popup.
+
+    import locks                                    # tools/ is the maker's own folder
+    item["children"] = [locks.overlay("LockLashes4", 1, size=(1.4, 1.4))]
+    locks.lock_button(item)                         # the item's own button waits for the lock
+    objects += locks.watch_popup(["Panel/Lashes4/LockLashes4"])
+
+A lock's object name is the item's unlock key in the settings, so every lock of the game
+has a name of its own ("Lock" + the item). The lock's component stays disabled in the scene:
+an enabled one would open its item as soon as the scene shows it; disabled, only a watched
+video (or the coins) opens it. Pressing the padlock opens the popup for that lock.
+
+Scene objects named "WatchAdsPopUpControll", "UiLayer", "WatchAdsPop" and its children, and
+"ScorePopUp" and its children must not be used otherwise in the scene.
+"""
+
+LAYER = 50                      # the dim layer; the coin counter (60) stays bright above it
+POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
+PADLOCK = 23                    # above the make-up room's circles (22); below every popup
+CONTROLLER = "WatchAdsPopUpControll"
+TEXT = "#8E2F55"
+
+
+def _obj(name, pos=(0, 0), active=True, scale=None, comps=None, children=None):
+    o = {"name": name, "position": [pos[0], pos[1], 0]}
+    if not active:
+        o["active"] = False
+    if scale is not None:
+        o["scale"] = [scale[0], scale[1], 1]
+    o["components"] = comps or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def _sprite(name, order):
+    return {"type": "SpriteDisplay", "sprite": name, "sortingOrder": order}
+
+
+def _collider(w, h):
+    # Pressed only: the popups come up over the pet, whose zones must not take them for tools.
+    return {"type": "BoxCollider", "size": [w, h, 1], "isTrigger": False}
+
+
+def _button(target, op, number=0):
+    return {"type": "SpriteButton", "target": target, "operation": op, "ButtonNumber": number}
+
+
+def _text(text, size, order=POPUP_TEXT, color=TEXT):
+    return {"type": "SpriteTextMesh", "text": text, "color": color, "size": size, "sortingOrder": order}
+
+
+def overlay(name, number, size, parent_scale=1.0, coins=False, target=CONTROLLER, op="WatchAdsPopOpen"):
+    """The padlock on a locked item, `size` world units wide and high; pressing it calls `op`
+    with the lock's `number` on `target` (by default the watch popup opens for it)."""
+    s = 1.0 / parent_scale  # the overlay is a child: its own units are the item's
+    return _obj(name, scale=(s, s), comps=[
+        _sprite("locks-padlock-coins" if coins else "locks-padlock-video", PADLOCK),
+        _collider(size[0], size[1]),
+        _button(target, op, number),
+        {"type": "WatchAdsPopHandle", "enabled": False}])
+
+
+def lock_inputs(item, kinds=("SpriteButton",)):
+    """Switches the item's own input components of `kinds` off; the lock switches them on."""
+    for c in item["components"]:
+        if c["type"] in kinds:
+            c["enabled"] = False
+    return item
+
+
+def _close(name, pos, target, op):
+    return _obj(name, pos, comps=[_sprite("locks-btn-close", POPUP_TEXT), _collider(0.95, 0.95),
+                                  _button(target, op)])
+
+
+def _card(name, title, children, backdrop):
+    kids = []
+    if backdrop:  # a popup of its own in a scene without the layer: it dims the room itself
+        kids.append(_obj(name + "Backdrop", comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
+    kids += [
+        _obj(name + "Card", comps=[_sprite("locks-popup", POPUP), _collider(6.4, 4.4)]),
+        _obj(name + "Title", (0, 1.5), comps=[_text(title, 0.34, color="#FFFFFF")]),
+        _obj(name + "Padlock", (0, 0.3), scale=(0.8, 0.8), comps=[_sprite("locks-big-padlock", ON_POPUP)]),
+    ] + children
+    return _obj(name, (0, 0.2), active=False, children=kids)
+
+
+def watch_popup(lock_paths, layer=True):
+    """The watch-a-video popup, its controller with the scene's locks in button order (element
+    0 is none: a button number 0 passes nothing), and the layer behind it when `layer`."""
+    watch = _obj("WatchBtn", (0, -1.35), comps=[
+        _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
+        _button("WatchAdsPop/WatchBtn", "WatchRewardedVideo"), {"type": "ConsumeAbleAds"}])
+    popup = _card("WatchAdsPop", "Watch to unlock!",
+                  [watch, _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
+                  backdrop=not layer)
+    objects = [popup]
+    controller = {"type": "WatchAdsPopUpControll", "WatchAdsPop": "WatchAdsPop", "AdsObj": [None] + lock_paths}
+    if layer:
+        objects.insert(0, _obj("UiLayer", active=False, comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
+        controller["UiLayer"] = "UiLayer"
+    return [_obj(CONTROLLER, comps=[controller])] + objects
+
+
+def coin_popup(price, buy_target, buy_op, close_target, close_op, watch_target=None, watch_op=None):
+    """The coin popup: the price on a coin button that calls `buy_op`, and a close button.
+    Its price check (ScoreLocking) sits on the popup itself."""
+    buy = _obj("BuyBtn", (0, -1.35), comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, 1.1),
+                                            _button(buy_target, buy_op)],
+               children=[_obj("Price", (0.35, 0), comps=[_text(str(price), 0.56, color="#FFFFFF")])])
+    kids = [buy, _close("ScorePopClose", (2.85, 1.85), close_target, close_op)]
+    popup = _card("ScorePopUp", "Unlock with coins!", kids, backdrop=True)
+    popup["components"].append({"type": "ScoreLocking", "ScoreForLock": price})
+    return popup
