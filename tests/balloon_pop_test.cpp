@@ -242,12 +242,34 @@ TEST_F(ShapesTest, TheSelectionsNumberPicksTheBalloonSet) {
     }
 }
 
+// The Selection scene's balloon button opens the balloons; its numbered next picks the set.
+TEST_F(ShapesTest, TheSelectionOpensTheBalloonsWithItsNumber) {
+    std::string error;
+    ASSERT_TRUE(SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) << error;
+    rt.SceneList().Load("Selection");
+    rt.Frame(Runtime::kFrameTime);
+    Tap({-1.6f, -3.3f});  // the balloon button
+    rt.Frame(Runtime::kFrameTime);
+    ASSERT_EQ(CurrentSceneName(), "Shapes");
+    EXPECT_TRUE(rt.Find("RoundBalloons")->ActiveInHierarchy());
+
+    rt.SceneList().Load("Selection");
+    rt.Frame(Runtime::kFrameTime);
+    rt.Find("SelectionScene")->SendMessage("OnClickNext", 2);
+    rt.Advance(0.1f);
+    ASSERT_EQ(CurrentSceneName(), "Shapes");
+    EXPECT_TRUE(rt.Find("ShapeBalloons")->ActiveInHierarchy());
+    EXPECT_FALSE(rt.Find("RoundBalloons")->ActiveInHierarchy());
+}
+
 TEST_F(ShapesTest, HomeGoesBackToTheSelection) {
     Load();
     Tap({-8.1f, 4.2f});
     const auto& asked = rt.SceneList().Requests();
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), "Selection");
+    rt.Frame(Runtime::kFrameTime);
+    EXPECT_EQ(CurrentSceneName(), "Selection");
 }
 
 }  // namespace
