@@ -159,7 +159,7 @@ TEST(ScoreHandlingTest, AMissingCoinTemplateLosesNoCoin) {
 
 // Every scene that shows coins has its wallet, and it starts from the saved total.
 TEST(ScoreHandlingTest, EveryCoinSceneShowsTheSavedTotal) {
-    for (const char* name : {"Shapes", "3makeup", "4dressup"}) {
+    for (const char* name : {"Selection", "Shapes", "3makeup", "4dressup"}) {
         SCOPED_TRACE(name);
         Runtime rt;
         rt.Settings().SetInt("TotalScore", 42);
