@@ -248,7 +248,8 @@ TEST_F(ShapesTest, TheSelectionOpensTheBalloonsWithItsNumber) {
     ASSERT_TRUE(SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) << error;
     rt.SceneList().Load("Selection");
     rt.Frame(Runtime::kFrameTime);
-    Tap({-1.6f, -3.3f});  // the balloon button
+    const Vec3 button = rt.Find("BalloonBtn")->Position();
+    Tap({button.x, button.y});
     rt.Frame(Runtime::kFrameTime);
     ASSERT_EQ(CurrentSceneName(), "Shapes");
     EXPECT_TRUE(rt.Find("RoundBalloons")->ActiveInHierarchy());
