@@ -93,19 +93,25 @@ TEST(SpaDemoTest, DemoReplayPlaysTheSpaFromStartToEnd) {
     };
 
     size_t reached = 0;
+    bool lipsClosed = false, lipsOpen = true;
     while (!feed.Done() || rt.Time().time < feed.EndTime() + 1.0) {
         ASSERT_LT(rt.Time().time, 200.0) << "the demo did not end";
         for (const TimedEvent& e : feed.TakeDue(rt.Time().realtime + Runtime::kFrameTime))
             rt.InputQueue().Push(e.event);
         rt.Frame(Runtime::kFrameTime);
+        // The next button loads "Selection", and the spa's objects go with the spa: they are
+        // read only while it runs.
+        if (CurrentSceneName() != "2spa") continue;
         lowestNeedle = std::min(lowestNeedle, spa.TymNiddle->LocalEulerAngles().z);
         // Each stage is looked for only once the one before it has passed.
         while (reached < stages.size() && stages[reached].passed(spa)) stages[reached++].at = rt.Time().time;
+        lipsClosed = spa.LipsClose->ActiveSelf();
+        lipsOpen = spa.LipsOpen->ActiveSelf();
     }
     for (const Stage& s : stages) EXPECT_GE(s.at, 0.0) << s.name << ": not reached in order";
     EXPECT_EQ(counters.shawercount, 3);  // the last wash leaves it
-    EXPECT_TRUE(spa.LipsClose->ActiveSelf());  // the spa ends with the mouth closed
-    EXPECT_FALSE(spa.LipsOpen->ActiveSelf());
+    EXPECT_TRUE(lipsClosed);  // the spa ends with the mouth closed
+    EXPECT_FALSE(lipsOpen);
 }
 
 std::vector<std::string> Lines(const std::string& path) {
