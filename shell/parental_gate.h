@@ -15,11 +15,18 @@
 // beside its keys, so nothing under it can be pressed while it shows. It goes with its
 // scene: an action whose scene was left never runs.
 //
-// How game code uses it, from any component:
+// It stands on platform/ alone, so the shared pieces (the promotion tiles among them) may use
+// it as the menus do. How game code uses it, from any component:
 //
 //     #include "shell/parental_gate.h"
 //     void MainMenuButtons::MoreGames() {
-//         ThroughParentalGate([] { OpenLink(AdsIds::more_games); });
+//         OpenThroughParentalGate(OutsideLinks::more_games);
+//     }
+//     void MainMenuButtons::RateUsLink() {   // stored only once the gate is passed
+//         OpenThroughParentalGate(OutsideLinks::rates_us, [] { Settings().SetInt("rateus", 1); });
+//     }
+//     void PromotionTile::OnClick() {      // anything else behind the gate
+//         ThroughParentalGate([this] { OpenTheStorePage(); });
 //     }
 //
 // A component that handles the back key itself asks ParentalGate::TakesBackKey() first, so
