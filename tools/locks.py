@@ -11,8 +11,8 @@ has a name of its own ("Lock" + the item). The lock's component stays disabled i
 an enabled one would open its item as soon as the scene shows it; disabled, only a watched
 video (or the coins) opens it. Pressing the padlock opens the popup for that lock.
 
-Scene objects named "WatchAdsPopUpControll", "UiLayer", "WatchAdsPop" and its children, and
-"ScorePopUp" and its children must not be used otherwise in the scene.
+Scene objects named "WatchAdsPopUpControll", "UiLayer", "WatchAdsPop" and its children,
+"ScoreLocking", and "ScorePopUp" and its children must not be used otherwise in the scene.
 """
 
 LAYER = 50                      # the dim layer; the coin counter (60) stays bright above it
@@ -51,12 +51,14 @@ def _text(text, size, order=POPUP_TEXT, color=TEXT):
     return {"type": "SpriteTextMesh", "text": text, "color": color, "size": size, "sortingOrder": order}
 
 
-def overlay(name, number, size, parent_scale=1.0, coins=False, target=CONTROLLER, op="WatchAdsPopOpen"):
-    """The padlock on a locked item, `size` world units wide and high; pressing it calls `op`
-    with the lock's `number` on `target` (by default the watch popup opens for it)."""
+def overlay(name, number, size, parent_scale=1.0, coins=False, target=CONTROLLER, op="WatchAdsPopOpen",
+            order=PADLOCK):
+    """The padlock on a locked item, `size` world units wide and high, drawn at `order` (above
+    the item, which it takes the presses of); pressing it calls `op` with the lock's `number`
+    on `target` (by default the watch popup opens for it)."""
     s = 1.0 / parent_scale  # the overlay is a child: its own units are the item's
     return _obj(name, scale=(s, s), comps=[
-        _sprite("locks-padlock-coins" if coins else "locks-padlock-video", PADLOCK),
+        _sprite("locks-padlock-coins" if coins else "locks-padlock-video", order),
         _collider(size[0], size[1]),
         _button(target, op, number),
         {"type": "WatchAdsPopHandle", "enabled": False}])
@@ -104,13 +106,21 @@ def watch_popup(lock_paths, layer=True):
     return [_obj(CONTROLLER, comps=[controller])] + objects
 
 
-def coin_popup(price, buy_target, buy_op, close_target, close_op, watch_target=None, watch_op=None):
-    """The coin popup: the price on a coin button that calls `buy_op`, and a close button.
-    Its price check (ScoreLocking) sits on the popup itself."""
-    buy = _obj("BuyBtn", (0, -1.35), comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, 1.1),
-                                            _button(buy_target, buy_op)],
+def coin_popup(price, close_target, close_op, watch_instead=None):
+    """The coin popup: the price on a coin button that pays it and opens the lock the popup was
+    opened for, and a close button; and its price check (ScoreLocking), which stays active
+    while the popup is hidden, so that it has started by the time the popup shows. With
+    `watch_instead` (a lock number of the watch popup) a watch button beside the price closes
+    this popup and opens the watch popup for that lock."""
+    buy_at = (-1.3, -1.35) if watch_instead else (0, -1.35)
+    buy = _obj("BuyBtn", buy_at, comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, 1.1),
+                                            _button("ScorePopUp/BuyBtn", "OnClickBuy"), {"type": "CoinUnlockButton"}],
                children=[_obj("Price", (0.35, 0), comps=[_text(str(price), 0.56, color="#FFFFFF")])])
     kids = [buy, _close("ScorePopClose", (2.85, 1.85), close_target, close_op)]
-    popup = _card("ScorePopUp", "Unlock with coins!", kids, backdrop=True)
-    popup["components"].append({"type": "ScoreLocking", "ScoreForLock": price})
-    return popup
+    if watch_instead:
+        kids.append(_obj("WatchInsteadBtn", (1.3, -1.35), comps=[
+            _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
+            # the watch popup first: closing this popup hides the button, which then hears no more
+            _button(CONTROLLER, "WatchAdsPopOpen", watch_instead), _button(close_target, close_op)]))
+    return [_obj("ScoreLocking", comps=[{"type": "ScoreLocking", "ScoreForLock": price}]),
+            _card("ScorePopUp", "Unlock with coins!", kids, backdrop=True)]

@@ -1,0 +1,41 @@
+#include "shell/coin_unlock.h"
+
+#include "economy/item_locks.h"
+#include "economy/score_handling.h"
+#include "platform/runtime.h"
+#include "shell/selection_scene.h"
+
+namespace pawlour {
+
+PAWLOUR_REGISTER(CoinUnlockButton, c) { c.Op("OnClickBuy", &CoinUnlockButton::OnClickBuy); }
+
+namespace {
+
+// A lock opened for coins hides the coin popup of the activity choice that is running.
+// The controller is asked for only when it is the running scene's own: the one of an
+// activity choice that has been left is gone with its scene.
+void CloseCoinPopup() {
+    if (CurrentSceneName() != "Selection") return;
+    SelectionScene* running = Runtime::Current().FindComponent<SelectionScene>();
+    if (running && running == SelectionScene::instance) running->ScorePopClose();
+}
+
+const bool kCoinPopupCloser = WatchAdsPopHandle::SetCoinPopupCloser(&CloseCoinPopup);
+
+}  // namespace
+
+// The price check opens nothing itself, so the button asks first whether the total covers
+// the price: a lock must never open for coins that were not taken.
+void CoinUnlockButton::OnClickBuy() {
+    ScoreLocking* check = ScoreLocking::instance;
+    if (!check) return;
+    const ScoreHandling* wallet = ScoreHandling::instance;
+    const bool covered = wallet && wallet->MainScore >= check->ScoreForLock;
+    check->CheckScore();
+    if (!covered) return;
+    GameObject* lock = SelectionScene::_refAdsPopObj;
+    if (!IsLiveObject(lock)) return;
+    if (auto* handle = lock->Get<WatchAdsPopHandle>()) handle->ScoreCheckingComplete();
+}
+
+}  // namespace pawlour
