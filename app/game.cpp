@@ -28,12 +28,14 @@ std::string TimePrefix(const Runtime& rt) {
     return t.str();
 }
 
+// The game's own lines go to `out`; diagnostics to standard error, apart from them.
 LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
-    return [&rt, withTimes, &out](LogLevel, std::string_view line) {
-        if (withTimes) out << TimePrefix(rt);
+    return [&rt, withTimes, &out](LogLevel level, std::string_view line) {
+        std::ostream& to = level == LogLevel::Diagnostic ? std::cerr : out;
+        if (withTimes) to << TimePrefix(rt);
         // One line at a time, so a pipe or a file has every line up to the moment the game
         // is stopped, even by a signal.
-        out << line << '\n' << std::flush;
+        to << line << '\n' << std::flush;
     };
 }
 

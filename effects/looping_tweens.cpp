@@ -13,30 +13,30 @@ void Bob(GameObject& o, float dx, float dy) {
 }
 }  // namespace
 
-PAWLOUR_REGISTER(arrowneweffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(arrowneweffect);
 void arrowneweffect::Start() { Bob(Object(), -0.2f, -0.2f); }
 
-PAWLOUR_REGISTER(DownArrowEffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(DownArrowEffect);
 void DownArrowEffect::Start() { Bob(Object(), 0.f, -0.2f); }
 
-PAWLOUR_REGISTER(LeftArrowEffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(LeftArrowEffect);
 void LeftArrowEffect::Start() { Bob(Object(), 0.2f, 0.f); }
 
-PAWLOUR_REGISTER(rightarrow, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(rightarrow);
 void rightarrow::Start() { Bob(Object(), -0.2f, 0.f); }
 
-PAWLOUR_REGISTER(ArrowEffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(ArrowEffect);
 void ArrowEffect::Start() {
     Tween::ScaleTo(Object(), {.x = 0.99f, .speed = 0.1f, .ease = Ease::linear, .loop = LoopType::pingPong});
 }
 
-PAWLOUR_REGISTER(ButtonEffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(ButtonEffect);
 void ButtonEffect::Start() {
     Object().Rotate({0.f, 0.f, 5.f});
     Tween::RotateTo(Object(), {.z = -5.f, .speed = 45.f, .ease = Ease::linear, .loop = LoopType::pingPong});
 }
 
-PAWLOUR_REGISTER(ScaleBtnEffect, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(ScaleBtnEffect);
 void ScaleBtnEffect::Start() {
     Tween::ScaleTo(Object(), {.x = 1.1f, .y = 1.1f, .time = 0.5f, .ease = Ease::easeOutElastic,
                               .loop = LoopType::pingPong});
@@ -52,26 +52,26 @@ void jellyeffect::scaleeffect() {
                               .loop = LoopType::pingPong});
 }
 
-PAWLOUR_REGISTER(LoopRotate, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(LoopRotate);
 void LoopRotate::Start() {
     Object().Rotate({0.f, 0.f, 0.f});
     // The shorter-way rule takes one turn off: -720°, so each loop ends where it began.
     Tween::RotateTo(Object(), {.z = -1080.f, .speed = 45.f, .ease = Ease::linear, .loop = LoopType::loop});
 }
 
-PAWLOUR_REGISTER(NewRotate, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(NewRotate);
 void NewRotate::Start() {
     Object().Rotate({0.f, 0.f, -5.f});
     Tween::RotateTo(Object(), {.z = 5.f, .time = 0.7f, .ease = Ease::easeInOutCirc, .loop = LoopType::pingPong});
 }
 
-PAWLOUR_REGISTER(niddle, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(niddle);
 void niddle::Start() {
     Object().Rotate({0.f, 0.f, -5.f});
     Tween::RotateTo(Object(), {.z = 5.f, .time = 0.7f, .ease = Ease::linear, .loop = LoopType::pingPong});
 }
 
-PAWLOUR_REGISTER(Rotation, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(Rotation);
 void Rotation::Start() {
     Object().Rotate({0.f, 0.f, 5.f});
     Tween::RotateTo(Object(), {.z = -15000.f, .speed = 20.f, .ease = Ease::linear});

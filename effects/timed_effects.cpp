@@ -75,7 +75,7 @@ void bgScrollling::OnDisable() {
 // ---- LoadingEffect -------------------------------------------------------------------------
 
 PAWLOUR_REGISTER(LoadingEffect, c) {
-    c.Field("Obj", &LoadingEffect::Obj);
+    c.Field("Obj", &LoadingEffect::Obj).AtLeast(3);  // the three dots
     c.Op("Effect", &LoadingEffect::Effect);
     c.Op("Reset", &LoadingEffect::Reset);
     RegisterCompletionOps(c);
@@ -124,7 +124,7 @@ void Shake::Effect() {
 // ---- FanEffect -----------------------------------------------------------------------------
 
 PAWLOUR_REGISTER(FanEffect, c) {
-    c.Field("ObjFan", &FanEffect::ObjFan);
+    c.Field("ObjFan", &FanEffect::ObjFan).Carrying<SpriteButton>();
     c.Op("FanAnim", &FanEffect::FanAnim);
     c.Op("FanPaused", &FanEffect::FanPaused);
     RegisterCompletionOps(c);
@@ -172,7 +172,7 @@ void JumpEffect::Start() {
 }
 
 PAWLOUR_REGISTER(TreeEffect, c) {
-    c.Field("ObjTree", &TreeEffect::ObjTree);
+    c.Field("ObjTree", &TreeEffect::ObjTree).Optional();  // no operation reads it
     c.Op("TreeObjEfect", &TreeEffect::TreeObjEfect);
     RegisterCompletionOps(c);
 }

@@ -26,7 +26,7 @@ const WashTrigger::Rows* RowsOfRunningScene() {
 }
 }  // namespace
 
-PAWLOUR_REGISTER(WashTrigger, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(WashTrigger);
 
 bool WashTrigger::AddSceneRows(std::string scene, Rows rows) {
     return SceneRows<WashTrigger, Rows>::Add(std::move(scene), std::move(rows));
@@ -79,7 +79,7 @@ void WashTrigger::TakeToolAway(GameObject& entering, float x, float y) {
 
 // ---- ShampoBubbleTrigger ---------------------------------------------------------------
 
-PAWLOUR_REGISTER(ShampoBubbleTrigger, c) { (void)c; }
+PAWLOUR_REGISTER_PLAIN(ShampoBubbleTrigger);
 
 bool ShampoBubbleTrigger::AddSceneRows(std::string scene, Rows rows) {
     return SceneRows<ShampoBubbleTrigger, Rows>::Add(std::move(scene), std::move(rows));

@@ -277,8 +277,8 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
 // ---- SpriteButton, SpriteTextMesh --------------------------------------------------------
 
 PAWLOUR_REGISTER(SpriteButton, c) {
-    c.Field("target", &SpriteButton::target);
-    c.Field("operation", &SpriteButton::operation);
+    c.Field("target", &SpriteButton::target).Optional();  // null: this object
+    c.Field("operation", &SpriteButton::operation).OperationOn("target", "ButtonNumber");
     c.Field("ButtonNumber", &SpriteButton::ButtonNumber);
 }
 

@@ -6,7 +6,9 @@
 namespace pawlour {
 namespace {
 
-void WriteStdout(LogLevel, std::string_view line) { std::cout << line << '\n'; }
+void WriteStdout(LogLevel level, std::string_view line) {
+    (level == LogLevel::Diagnostic ? std::cerr : std::cout) << line << '\n';
+}
 
 LogSink& Sink() {
     static LogSink sink = WriteStdout;
@@ -18,6 +20,7 @@ LogSink& Sink() {
 namespace Log {
 void Info(std::string_view line) { Sink()(LogLevel::Info, line); }
 void Warning(std::string_view line) { Sink()(LogLevel::Warning, line); }
+void Diagnostic(std::string_view line) { Sink()(LogLevel::Diagnostic, line); }
 LogSink SetSink(LogSink sink) {
     LogSink old = std::move(Sink());
     Sink() = sink ? std::move(sink) : LogSink(WriteStdout);

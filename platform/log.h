@@ -1,7 +1,12 @@
 // Log lines: the game's diagnostics, written exactly as the game says them.
 //
-// Every line goes to one sink. The executable's sink writes it to standard output (with the
-// game time in front when asked); tests install a capturing sink and read the lines back.
+// Every line goes to one sink. The executable's sink writes the game's own lines (info and
+// warning) to standard output, with the game time in front when asked, and diagnostics to
+// standard error; tests install a capturing sink and read every line back.
+//
+// A diagnostic is for whoever builds the game, not part of its own log: a fault of scene data
+// or wiring found while it runs (an operation invoked by name that nothing answers, a scene
+// file refused during play). Standard output stays exactly the game's lines.
 #pragma once
 
 #include <functional>
@@ -11,9 +16,10 @@
 
 namespace pawlour {
 
-enum class LogLevel { Info, Warning };
+enum class LogLevel { Info, Warning, Diagnostic };
 
-/// Receives every log line; the default sink writes to standard output.
+/// Receives every log line; the default sink writes diagnostics to standard error and the
+/// rest to standard output.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 namespace Log {
@@ -21,6 +27,8 @@ namespace Log {
 void Info(std::string_view line);
 /// Writes a warning line.
 void Warning(std::string_view line);
+/// Writes a diagnostic line (standard error in the executable).
+void Diagnostic(std::string_view line);
 /// Replaces the sink; returns the previous one. An empty sink restores standard output.
 LogSink SetSink(LogSink sink);
 }  // namespace Log

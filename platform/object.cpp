@@ -33,7 +33,8 @@ void Component::StartSequence(Sequence seq, std::string_view name) {
 void Component::StartSequence(std::string_view op, const OpArg& arg) {
     const OpInfo* info = Class().FindOp(op);
     if (!info || !info->sequence) {
-        Log::Warning(Class().Name() + " has no sequence \"" + std::string(op) + "\"");
+        Log::Diagnostic(Class().Name() + " on \"" + (object_ ? object_->Name() : std::string("?")) +
+                        "\" has no sequence \"" + std::string(op) + "\"");
         return;
     }
     info->run(*this, arg);
@@ -256,19 +257,23 @@ void GameObject::SendMessage(std::string_view op, const OpArg& arg) {
     static constexpr ArgKind kinds[] = {ArgKind::None, ArgKind::Int, ArgKind::Float, ArgKind::String,
                                         ArgKind::Object};
     const ArgKind given = kinds[arg.index()];
+    bool answered = false;
     // Index loop: an operation may add or remove components here.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.removed_) continue;
         const OpInfo* info = c.Class().FindOp(op);
         if (!info) continue;
+        answered = true;
         if (info->arg != given) {
-            Log::Warning(c.Class().Name() + "." + std::string(op) + " on \"" + name_ +
-                         "\" takes another argument; not called");
+            Log::Diagnostic(c.Class().Name() + "." + std::string(op) + " on \"" + name_ +
+                            "\" takes another argument; not called");
             continue;
         }
         info->run(c, arg);
     }
+    // A press or a completion that reaches nothing would otherwise be silent.
+    if (!answered) Log::Diagnostic("no component of \"" + name_ + "\" answers the operation \"" + std::string(op) + "\"");
 }
 
 Component& GameObject::StandIn(const ComponentClass& c) {

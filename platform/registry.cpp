@@ -1,6 +1,8 @@
 #include "platform/registry.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/object.h"
@@ -19,6 +21,31 @@ ComponentClass::ComponentClass(std::string name, std::function<std::unique_ptr<C
     : name_(std::move(name)), make_(std::move(make)) {}
 
 std::unique_ptr<Component> ComponentClass::Make() const { return make_(); }
+
+const Component& ComponentClass::Prototype() const {
+    if (!prototype_) prototype_ = make_();
+    return *prototype_;
+}
+
+int ComponentClass::FieldIndex(std::string_view name) const {
+    auto it = std::find_if(fields_.begin(), fields_.end(), [&](const FieldInfo& f) { return f.name == name; });
+    return it == fields_.end() ? -1 : static_cast<int>(it - fields_.begin());
+}
+
+namespace detail {
+// Registrations run before main: a mistake in one is a programming error, said and stopped.
+void NoSuchField(const ComponentClass& c, std::string_view name) {
+    std::fprintf(stderr, "%s: registration marks a field \"%.*s\" it does not have\n", c.Name().c_str(),
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+void DuplicateField(const ComponentClass& c, std::string_view name) {
+    std::fprintf(stderr, "%s: registration gives the field \"%.*s\" twice\n", c.Name().c_str(),
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+}  // namespace detail
 
 const FieldInfo* ComponentClass::FindField(std::string_view name) const {
     auto it = std::find_if(fields_.begin(), fields_.end(), [&](const FieldInfo& f) { return f.name == name; });

@@ -34,6 +34,7 @@
 namespace pawlour {
 
 class Component;
+class ComponentClass;
 class GameObject;
 class Sequence;
 struct Sprite;
@@ -51,6 +52,9 @@ enum class FieldKind {
     Float, Int, Bool, String, Vec2, Vec3, Color, Enum, Sprite, Audio, Material, Object,
 };
 
+/// Whether a component is of some class (or derives from it).
+using ComponentTest = bool (*)(const Component&);
+
 /// One configured field of a component class.
 struct FieldInfo {
     std::string name;                           ///< as scene files spell it
@@ -58,6 +62,29 @@ struct FieldInfo {
     bool list = false;                          ///< a std::vector of `kind`
     std::vector<std::string> enumNames;         ///< names of an Enum field's values, in order
     std::function<void*(Component&)> address;   ///< where the value lives in a component
+
+    // Wiring, checked when a scene file loads (platform/scene_loader.h).
+    /// An Object field that scene data may leave out or set to null (list: or leave empty
+    /// entries). Every other Object field is required, each entry of a list too.
+    bool optional = false;
+    /// A component kind that the object of an Object field (each, for a list) must carry.
+    struct Kind {
+        ComponentTest is;                   ///< whether a component is of the kind
+        const ComponentClass& (*cls)();     ///< the kind's record, for its name in error lines
+    };
+    std::vector<Kind> carries;              ///< every one of them
+    /// A String field that names an operation: it must exist on a component of the object
+    /// in the Object field `operationTarget` ("" or null there: this component's object).
+    bool operation = false;
+    std::string operationTarget;                ///< the Object field of the target
+    std::string operationArg;                   ///< an Int field passed as the argument; 0: none
+    /// A list that must hold at least as many entries as the list field named here.
+    std::string atLeastAsLongAs;
+    /// A list that must hold at least this many entries (the indices its class reads).
+    size_t atLeast = 0;
+    /// A list indexed by the int argument of this class's operation named here, as data
+    /// binds it (a button's number): every such number must be an index of the list.
+    std::string indexedBy;
 };
 
 /// One named operation of a component class.
@@ -76,6 +103,9 @@ public:
     [[nodiscard]] const std::string& Name() const { return name_; }
     /// A new component of this class, not yet on any object.
     [[nodiscard]] std::unique_ptr<Component> Make() const;
+    /// One component of this class made once and never put on an object: what the scene
+    /// checks ask "is this component of kind K?" of, before anything is built.
+    [[nodiscard]] const Component& Prototype() const;
     /// The field named `name`, or nullptr.
     [[nodiscard]] const FieldInfo* FindField(std::string_view name) const;
     /// The operation named `name`, or nullptr.
@@ -83,6 +113,10 @@ public:
     [[nodiscard]] const std::vector<FieldInfo>& Fields() const { return fields_; }
 
     void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
+    /// Field `index` in registration order, to mark.
+    FieldInfo& EditField(size_t index) { return fields_.at(index); }
+    /// The index of the field named `name`, or -1.
+    [[nodiscard]] int FieldIndex(std::string_view name) const;
     void AddOp(OpInfo op);
 
     /// The class registered under `name`, or nullptr.
@@ -95,6 +129,7 @@ public:
 private:
     std::string name_;
     std::function<std::unique_ptr<Component>()> make_;
+    mutable std::shared_ptr<Component> prototype_;  ///< made on first use
     std::vector<FieldInfo> fields_;
     std::unordered_map<std::string, OpInfo> ops_;
 };
@@ -129,16 +164,26 @@ template <class A> const A& ArgAs(const OpArg& arg) { return std::get<A>(arg); }
 void StartNamedSequence(Component& owner, std::string_view name, Sequence seq);
 }  // namespace detail
 
+namespace detail {
+/// Stops the program: a registration marks a field its class does not have.
+[[noreturn]] void NoSuchField(const ComponentClass& c, std::string_view name);
+/// Stops the program: a registration gives a field name twice.
+[[noreturn]] void DuplicateField(const ComponentClass& c, std::string_view name);
+}  // namespace detail
+
 /// Fills a class record with the fields and operations of `T`.
 template <class T>
 class ClassBuilder {
 public:
+    using Type = T;  ///< the class being described (PAWLOUR_FIELDS and PAWLOUR_OPS read it)
+
     explicit ClassBuilder(ComponentClass& c) : c_(c) {}
 
     /// A configured field: scene files may set it.
     template <class M>
     ClassBuilder& Field(std::string name, M T::*member) {
         FieldInfo f;
+        NewField(name);
         f.name = std::move(name);
         if constexpr (detail::IsVector<M>::value) {
             f.list = true;
@@ -157,11 +202,69 @@ public:
     ClassBuilder& Field(std::string name, E T::*member, std::vector<std::string> names) {
         static_assert(std::is_same_v<std::underlying_type_t<E>, int>);
         FieldInfo f;
+        NewField(name);
         f.name = std::move(name);
         f.kind = FieldKind::Enum;
         f.enumNames = std::move(names);
         f.address = [member](Component& comp) -> void* { return &(static_cast<T&>(comp).*member); };
         c_.AddField(std::move(f));
+        return *this;
+    }
+
+    // Marks for the wiring checks. Without names a mark applies to the current field: the
+    // one added last, or the last one named by a mark or by On. Each name must be a field of
+    // this class registered before; a misspelt one stops the program at start.
+    //
+    //     c.Field("ShawerValve", &BathScene::ShawerValve).Carrying<SpriteButton>();
+    //     c.Field("Hint", &Fan::Hint).Optional();
+    //     c.Optional("Hint", "Glow");
+    //     c.On("AllBtnPos").AtLeastAsLongAs("AllBtnObj");
+
+    /// Makes field `name` the current one.
+    ClassBuilder& On(std::string_view name) {
+        FieldNamed(name);
+        return *this;
+    }
+    /// The Object field(s) may be left out or null in scene data.
+    template <class... Names>
+    ClassBuilder& Optional(Names... names) {
+        Mark([](FieldInfo& f) { f.optional = true; }, names...);
+        return *this;
+    }
+    /// The Object field(s) must name objects that carry a component of each kind K: one
+    /// kind `c.Carrying<SpriteButton>()`, or more `c.Carrying<SpriteDisplay, BoxCollider>()`.
+    template <class... K, class... Names>
+    ClassBuilder& Carrying(Names... names) {
+        Mark([](FieldInfo& f) {
+            (f.carries.push_back({[](const Component& c) { return dynamic_cast<const K*>(&c) != nullptr; },
+                                  &K::StaticClass}),
+             ...);
+        }, names...);
+        return *this;
+    }
+    /// The String field added last names an operation of the object in Object field
+    /// `target` (null: this object), called with Int field `arg` when that is not 0.
+    ClassBuilder& OperationOn(std::string target, std::string arg = {}) {
+        FieldInfo& f = Current();
+        f.operation = true;
+        f.operationTarget = std::move(target);
+        f.operationArg = std::move(arg);
+        return *this;
+    }
+    /// The list field added last holds at least as many entries as list field `other`.
+    ClassBuilder& AtLeastAsLongAs(std::string other) {
+        Current().atLeastAsLongAs = std::move(other);
+        return *this;
+    }
+    /// The list field added last holds at least `n` entries.
+    ClassBuilder& AtLeast(size_t n) {
+        Current().atLeast = n;
+        return *this;
+    }
+    /// The list field added last is indexed by the int argument that data passes to this
+    /// class's operation `op`.
+    ClassBuilder& IndexedBy(std::string op) {
+        Current().indexedBy = std::move(op);
         return *this;
     }
 
@@ -206,8 +309,32 @@ public:
     }
 
 private:
+    template <class F, class... Names>
+    void Mark(F mark, Names... names) {
+        if constexpr (sizeof...(Names) == 0) {
+            mark(Current());
+        } else {
+            (mark(FieldNamed(names)), ...);
+        }
+    }
+    FieldInfo& Current() {
+        if (current_ < 0) detail::NoSuchField(c_, "(none registered yet)");
+        return c_.EditField(static_cast<size_t>(current_));
+    }
+    FieldInfo& FieldNamed(std::string_view name) {
+        current_ = c_.FieldIndex(name);
+        if (current_ < 0) detail::NoSuchField(c_, name);
+        return Current();
+    }
+    void NewField(std::string_view name) {
+        if (c_.FieldIndex(name) >= 0) detail::DuplicateField(c_, name);
+        current_ = static_cast<int>(c_.Fields().size());
+    }
+
     ComponentClass& c_;
+    int current_ = -1;  ///< index of the field the marks apply to
 };
+
 
 }  // namespace pawlour
 
@@ -234,3 +361,31 @@ private:
     }                                                                                   \
     static const bool registered_##T = (::pawlour::ComponentClass::Register(T::StaticClass()), true); \
     static void Describe_##T(::pawlour::ClassBuilder<T>& c)
+
+/// A component class without fields or operations, in one line: PAWLOUR_REGISTER_PLAIN(Fan);
+#define PAWLOUR_REGISTER_PLAIN(T)                                                       \
+    PAWLOUR_REGISTER(T, builder_##T) { (void)builder_##T; }                             \
+    static_assert(true)
+
+// Each member named once: PAWLOUR_FIELDS(c, speed, Target) registers the fields "speed" and
+// "Target" of builder c's class (kinds from the members' types, as c.Field does), and
+// PAWLOUR_OPS(c, Spin, Stop) its operations "Spin" and "Stop". Marks follow by name:
+// c.Carrying<SpriteButton>("Target"). A member that needs another data name, an enum's
+// value names or an overload keeps the long form, c.Field("name", &Fan::member).
+#define PAWLOUR_FIELDS(c, ...) PAWLOUR_FOR_EACH_(PAWLOUR_ONE_FIELD_, c, __VA_ARGS__)
+#define PAWLOUR_OPS(c, ...) PAWLOUR_FOR_EACH_(PAWLOUR_ONE_OP_, c, __VA_ARGS__)
+
+#define PAWLOUR_ONE_FIELD_(c, m) c.Field(#m, &std::remove_reference_t<decltype(c)>::Type::m);
+#define PAWLOUR_ONE_OP_(c, m) c.Op(#m, &std::remove_reference_t<decltype(c)>::Type::m);
+
+// The usual __VA_OPT__ walk over a list (up to 256 names).
+#define PAWLOUR_PARENS_ ()
+#define PAWLOUR_EXPAND_(...) PAWLOUR_EXPAND4_(PAWLOUR_EXPAND4_(PAWLOUR_EXPAND4_(PAWLOUR_EXPAND4_(__VA_ARGS__))))
+#define PAWLOUR_EXPAND4_(...) PAWLOUR_EXPAND3_(PAWLOUR_EXPAND3_(PAWLOUR_EXPAND3_(PAWLOUR_EXPAND3_(__VA_ARGS__))))
+#define PAWLOUR_EXPAND3_(...) PAWLOUR_EXPAND2_(PAWLOUR_EXPAND2_(PAWLOUR_EXPAND2_(PAWLOUR_EXPAND2_(__VA_ARGS__))))
+#define PAWLOUR_EXPAND2_(...) PAWLOUR_EXPAND1_(PAWLOUR_EXPAND1_(PAWLOUR_EXPAND1_(PAWLOUR_EXPAND1_(__VA_ARGS__))))
+#define PAWLOUR_EXPAND1_(...) __VA_ARGS__
+#define PAWLOUR_FOR_EACH_(macro, c, ...) __VA_OPT__(PAWLOUR_EXPAND_(PAWLOUR_FOR_EACH_STEP_(macro, c, __VA_ARGS__)))
+#define PAWLOUR_FOR_EACH_STEP_(macro, c, first, ...) \
+    macro(c, first) __VA_OPT__(PAWLOUR_FOR_EACH_AGAIN_ PAWLOUR_PARENS_(macro, c, __VA_ARGS__))
+#define PAWLOUR_FOR_EACH_AGAIN_() PAWLOUR_FOR_EACH_STEP_

@@ -322,16 +322,36 @@ void Runtime::LoadPendingScene() {
     if (!scenes_.pending_) return;
     const std::string name = *scenes_.pending_;
     scenes_.pending_.reset();
+    std::function<std::optional<std::string>(Runtime&)> build;
+    if (scenes_.preparer_) {
+        Scenes::Prepared prepared = scenes_.preparer_(*this, name);
+        if (prepared.error) {
+            RefuseScene(*prepared.error);
+            return;
+        }
+        build = std::move(prepared.build);
+    } else if (scenes_.builder_) {
+        build = [this, &name](Runtime&) { return scenes_.builder_(*this, name); };
+    }
     UnloadScene();
     scenes_.active_ = name;
     scenes_.lastError_.reset();
-    if (scenes_.builder_) {
-        if (auto error = scenes_.builder_(*this, name)) {
+    if (build) {
+        if (auto error = build(*this)) {
             scenes_.lastError_ = error;  // the caller reports it: the executable stops with it
             return;
         }
     }
     if (scenes_.onLoaded_) scenes_.onLoaded_(name);
+}
+
+// Nothing of the refused scene was built and nothing of the running one went.
+void Runtime::RefuseScene(const std::string& error) {
+    if (scenes_.active_.empty()) {
+        scenes_.lastError_ = error;  // the first scene: nothing runs, the executable stops
+        return;
+    }
+    Log::Diagnostic(error + "; the running scene keeps running");
 }
 
 // Everything but the kept objects goes: hooks OnDisable and OnDestroy run for the removed
@@ -406,7 +426,8 @@ void Runtime::RunScheduled() {
         if (const OpInfo* info = owner->Class().FindOp(op)) {
             info->run(*owner, OpArg{});
         } else {
-            Log::Warning(owner->Class().Name() + " has no operation \"" + op + "\" to invoke");
+            Log::Diagnostic(owner->Class().Name() + " on \"" + owner->Object().Name() + "\" has no operation \"" + op +
+                            "\" to invoke");
         }
     }
     std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });

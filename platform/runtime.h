@@ -59,12 +59,24 @@ class Scenes {
 public:
     /// Builds the named scene's objects into the runtime; returns an error text or nothing.
     using Builder = std::function<std::optional<std::string>(Runtime&, const std::string& name)>;
+    /// A scene read and checked, not built yet: an error line, or what builds it.
+    struct Prepared {
+        std::optional<std::string> error;
+        std::function<std::optional<std::string>(Runtime&)> build;
+    };
+    /// Reads and checks the named scene while the running one still runs.
+    using Preparer = std::function<Prepared(Runtime&, const std::string& name)>;
 
     /// Sets the scene list of the build; position 0 starts at launch.
     void SetBuild(std::vector<std::string> names) { build_ = std::move(names); }
     [[nodiscard]] const std::vector<std::string>& Build() const { return build_; }
-    /// Sets what builds a scene's content.
+    /// Sets what builds a scene's content: the running scene goes first, then it builds.
     void SetBuilder(Builder b) { builder_ = std::move(b); }
+    /// Sets what reads a scene's content before the running scene goes (it wins over the
+    /// builder). A scene that fails to read at the first load is LastError (the executable
+    /// stops with it); during play it is refused: one diagnostic line, and the running scene
+    /// keeps running, as with a name the build does not contain.
+    void SetPreparer(Preparer p) { preparer_ = std::move(p); }
 
     /// Asks for the scene `name`; it replaces the running scene at the start of the next
     /// frame. A name the build does not contain writes one log line and changes nothing.
@@ -86,6 +98,7 @@ private:
     friend class Runtime;
     std::vector<std::string> build_;
     Builder builder_;
+    Preparer preparer_;
     std::string active_;
     std::optional<std::string> pending_;
     std::vector<std::string> requests_;
@@ -172,6 +185,7 @@ private:
     GameObject& StandInObject(std::string_view name);
     friend GameObject& FindOrStandIn(std::string_view name);
     void LoadPendingScene();
+    void RefuseScene(const std::string& error);
     void UnloadScene();
     void StartNewComponents();
     void RunFixedSteps();

@@ -49,10 +49,17 @@ bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
     }
     rt.SceneList().SetBuild(std::move(names));
     rt.AssetLibrary().SetDataDir(dataDir);
-    rt.SceneList().SetBuilder([dataDir](Runtime& r, const std::string& name) -> std::optional<std::string> {
+    // A scene file is read and checked before the running scene goes (Scenes::SetPreparer).
+    rt.SceneList().SetPreparer([dataDir](Runtime& r, const std::string& name) -> Scenes::Prepared {
         auto it = CodeScenes().find(name);
-        if (it != CodeScenes().end()) return it->second(r);
-        return LoadSceneFile(r, dataDir + "/scenes/" + name + ".json");
+        if (it != CodeScenes().end()) return {std::nullopt, it->second};
+        SceneFile file;
+        if (auto error = ReadSceneFile(r.AssetLibrary(), dataDir + "/scenes/" + name + ".json", file))
+            return {error, nullptr};
+        return {std::nullopt, [file](Runtime& into) -> std::optional<std::string> {
+                    file.Build(into);
+                    return std::nullopt;
+                }};
     });
     return true;
 }

@@ -47,6 +47,9 @@ struct ComponentPlan {
     const ComponentClass* cls = nullptr;
     bool enabled = true;
     std::vector<Setter> sets;
+    const json* entry = nullptr;  ///< the file's entry, read again by the wiring checks
+    /// Object fields as the file gives them: the records they name (-1: null).
+    std::vector<std::pair<const FieldInfo*, std::vector<int>>> refs;
 };
 
 struct ObjectPlan {
@@ -214,11 +217,18 @@ public:
     void Build(Runtime& rt) const;
 
 private:
+    void CheckWiring() const;
+    void CheckReference(const ComponentPlan& p, const FieldInfo& f, const std::string& where) const;
+    void CheckOperation(int object, const ComponentPlan& p, const FieldInfo& f, const std::string& where) const;
+    void CheckLength(const ComponentPlan& p, const FieldInfo& f, const std::string& where) const;
+    [[nodiscard]] const std::vector<int>* RefsOf(const ComponentPlan& p, std::string_view field) const;
+    [[nodiscard]] bool Carries(int object, const FieldInfo::Kind& kind) const;
+    [[nodiscard]] std::string NameOf(int object) const { return Quoted(objects_[static_cast<size_t>(object)].name); }
     void ReadObject(const json& node, int parent, int depth, const std::string& where);
     void ReadTransform(ObjectPlan& o, const json& node, const std::string& where);
     void ReadComponents(int index);
     ComponentPlan ReadComponent(const json& entry, const std::string& where);
-    Setter ReadField(const FieldInfo& f, const json& v, const std::string& where);
+    Setter ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v, const std::string& where);
     int Resolve(const std::string& path, const std::string& where) const;
     template <class T, class One>
     Setter Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne);
@@ -241,6 +251,8 @@ void Reader::Read(const json& doc) {
     for (size_t i = 0; i < objects_.size(); ++i) byName_.emplace(objects_[i].name, static_cast<int>(i));
     // References need the whole tree: components come second.
     for (size_t i = 0; i < objects_.size(); ++i) ReadComponents(static_cast<int>(i));
+    // The wiring needs every component of the file.
+    CheckWiring();
 }
 
 // Deeper trees than this are taken for a mistake: the walks over the tree recurse.
@@ -322,6 +334,7 @@ ComponentPlan Reader::ReadComponent(const json& entry, const std::string& at) {
         Fail(at, "every component needs a \"type\"");
     const std::string type = entry["type"].get<std::string>();
     ComponentPlan plan;
+    plan.entry = &entry;
     plan.cls = ComponentClass::Find(type);
     if (!plan.cls) Fail(at, "unknown component " + Quoted(type));
     const std::string where = at + ": component " + Quoted(type);
@@ -336,7 +349,7 @@ ComponentPlan Reader::ReadComponent(const json& entry, const std::string& at) {
                 static_cast<Animator&>(c).states = states;
             });
         } else if (const FieldInfo* f = plan.cls->FindField(key)) {
-            plan.sets.push_back(ReadField(*f, value, where + ": field " + Quoted(key)));
+            plan.sets.push_back(ReadField(plan, *f, value, where + ": field " + Quoted(key)));
         } else {
             Fail(where, "unknown field " + Quoted(key));
         }
@@ -360,7 +373,7 @@ Setter Reader::Assign(const FieldInfo& f, const json& v, const std::string& wher
     };
 }
 
-Setter Reader::ReadField(const FieldInfo& f, const json& v, const std::string& where) {
+Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v, const std::string& where) {
     switch (f.kind) {
         case FieldKind::Float: return Assign<float>(f, v, where, ReadFloat);
         case FieldKind::Int: return Assign<int>(f, v, where, ReadInt);
@@ -402,6 +415,7 @@ Setter Reader::ReadField(const FieldInfo& f, const json& v, const std::string& w
             const FieldInfo* field = &f;
             if (!f.list) {
                 const int ref = readRef(v, where);
+                plan.refs.push_back({field, {ref}});
                 return [field, ref](Component& c, const std::vector<GameObject*>& built) {
                     *static_cast<GameObject**>(field->address(c)) = ref < 0 ? nullptr : built[static_cast<size_t>(ref)];
                 };
@@ -409,6 +423,7 @@ Setter Reader::ReadField(const FieldInfo& f, const json& v, const std::string& w
             if (!v.is_array()) Fail(where, "expected a list" + Got(v));
             std::vector<int> refs;
             for (size_t i = 0; i < v.size(); ++i) refs.push_back(readRef(v[i], where + ": item " + std::to_string(i)));
+            plan.refs.push_back({field, refs});
             return [field, refs](Component& c, const std::vector<GameObject*>& built) {
                 auto& list = *static_cast<std::vector<GameObject*>*>(field->address(c));
                 list.clear();
@@ -457,6 +472,114 @@ int Reader::Resolve(const std::string& path, const std::string& where) const {
     return at;
 }
 
+// ---- Wiring ---------------------------------------------------------------------------------
+//
+// What a component's operations will reach, checked before anything is built, so that a
+// wiring mistake is one line at load and never a crash or a silent button later: required
+// object fields are given and name objects of the right kind, operation names that data binds
+// exist on their target, and lists are as long as the indices the file passes into them.
+
+void Reader::CheckWiring() const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        for (const ComponentPlan& p : objects_[i].plans) {
+            const std::string where = Where(static_cast<int>(i)) + ": component " + Quoted(p.cls->Name());
+            for (const FieldInfo& f : p.cls->Fields()) {
+                if (f.kind == FieldKind::Object) CheckReference(p, f, where);
+                if (f.operation) CheckOperation(static_cast<int>(i), p, f, where);
+                if (f.list) CheckLength(p, f, where);
+            }
+        }
+    }
+}
+
+const std::vector<int>* Reader::RefsOf(const ComponentPlan& p, std::string_view field) const {
+    for (const auto& [f, refs] : p.refs)
+        if (f->name == field) return &refs;
+    return nullptr;
+}
+
+bool Reader::Carries(int object, const FieldInfo::Kind& kind) const {
+    for (const ComponentPlan& q : objects_[static_cast<size_t>(object)].plans)
+        if (kind.is(q.cls->Prototype())) return true;
+    return false;
+}
+
+void Reader::CheckReference(const ComponentPlan& p, const FieldInfo& f, const std::string& where) const {
+    const std::vector<int>* refs = RefsOf(p, f.name);
+    if (!refs) {
+        if (!f.optional) Fail(where, "missing field " + Quoted(f.name) + (f.list ? " (a list of objects)" : " (an object)"));
+        return;
+    }
+    const std::string at = where + ": field " + Quoted(f.name);
+    for (size_t k = 0; k < refs->size(); ++k) {
+        const int ref = (*refs)[k];
+        const std::string item = f.list ? at + ": item " + std::to_string(k) : at;
+        if (ref < 0) {
+            if (!f.optional) Fail(item, "null, but an object is required here");
+            continue;
+        }
+        for (const FieldInfo::Kind& kind : f.carries)
+            if (!Carries(ref, kind)) Fail(item, NameOf(ref) + " has no " + kind.cls().Name());
+    }
+}
+
+// The target answers when one of its components has the operation with the argument that
+// will be passed: the Int field `operationArg`, or nothing when that is 0 (a button's rule).
+void Reader::CheckOperation(int object, const ComponentPlan& p, const FieldInfo& f, const std::string& where) const {
+    const std::string name = *static_cast<const std::string*>(f.address(const_cast<Component&>(p.cls->Prototype())));
+    std::string op = name;
+    if (p.entry->contains(f.name)) op = (*p.entry)[f.name].get<std::string>();
+    if (op.empty()) return;  // binds nothing
+    int target = object;
+    if (!f.operationTarget.empty())
+        if (const std::vector<int>* refs = RefsOf(p, f.operationTarget); refs && !refs->empty() && (*refs)[0] >= 0)
+            target = (*refs)[0];
+    int arg = 0;
+    if (!f.operationArg.empty()) {
+        if (p.entry->contains(f.operationArg)) {
+            arg = (*p.entry)[f.operationArg].get<int>();
+        } else if (const FieldInfo* a = p.cls->FindField(f.operationArg)) {
+            arg = *static_cast<const int*>(a->address(const_cast<Component&>(p.cls->Prototype())));
+        }
+    }
+    const ArgKind given = arg != 0 ? ArgKind::Int : ArgKind::None;
+    const std::string at = where + ": field " + Quoted(f.name);
+    bool found = false;
+    for (const ComponentPlan& q : objects_[static_cast<size_t>(target)].plans) {
+        const OpInfo* info = q.cls->FindOp(op);
+        if (!info) continue;
+        found = true;
+        if (info->arg != given) continue;
+        for (const FieldInfo& list : q.cls->Fields()) {
+            if (list.indexedBy != op) continue;
+            const json* entries = q.entry->contains(list.name) ? &(*q.entry)[list.name] : nullptr;
+            const size_t size = entries ? entries->size() : 0;
+            if (arg < 0 || static_cast<size_t>(arg) >= size)
+                Fail(where + ": field " + Quoted(f.operationArg),
+                     std::to_string(arg) + " is past the end of " + Quoted(list.name) + " of " + q.cls->Name() +
+                         " on " + NameOf(target) + " (" + std::to_string(size) + " entries)");
+        }
+        return;
+    }
+    if (found)
+        Fail(at, Quoted(op) + " on " + NameOf(target) + (given == ArgKind::Int ? " takes no int, and " : " needs an argument, and ") +
+                     (given == ArgKind::Int ? Quoted(f.operationArg) + " passes " + std::to_string(arg) : "nothing is passed"));
+    Fail(at, "no component of " + NameOf(target) + " has an operation " + Quoted(op));
+}
+
+void Reader::CheckLength(const ComponentPlan& p, const FieldInfo& f, const std::string& where) const {
+    auto sizeOf = [&](std::string_view field) -> size_t {
+        return p.entry->contains(field) && (*p.entry)[field].is_array() ? (*p.entry)[field].size() : 0;
+    };
+    const size_t size = sizeOf(f.name);
+    const std::string at = where + ": field " + Quoted(f.name);
+    if (size < f.atLeast)
+        Fail(at, std::to_string(size) + " entries, and its class reads " + std::to_string(f.atLeast));
+    if (!f.atLeastAsLongAs.empty() && size < sizeOf(f.atLeastAsLongAs))
+        Fail(at, std::to_string(size) + " entries, fewer than the " + std::to_string(sizeOf(f.atLeastAsLongAs)) +
+                     " of " + Quoted(f.atLeastAsLongAs));
+}
+
 void Reader::Build(Runtime& rt) const {
     std::vector<GameObject*> built(objects_.size(), nullptr);
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -492,10 +615,21 @@ std::string ParseReason(const json::exception& e) {
 
 }  // namespace
 
-std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, const std::string& path) {
+// The document and what was read from it; the reader's plans hold values and record indices,
+// the document stays for the pointers the reader kept into it.
+struct SceneFile::Read {
     json doc;
+    std::optional<Reader> reader;
+};
+
+void SceneFile::Build(Runtime& rt) const {
+    if (read_) read_->reader->Build(rt);
+}
+
+std::optional<std::string> ReadSceneText(Assets& assets, std::string_view text, const std::string& path, SceneFile& out) {
+    auto read = std::make_shared<SceneFile::Read>();
     try {
-        doc = json::parse(text);
+        read->doc = json::parse(text);
     } catch (const json::parse_error& e) {
         // e.byte counts from 1 and points at the character that broke the parse.
         const size_t end = std::min(text.size(), e.byte > 0 ? static_cast<size_t>(e.byte - 1) : 0);
@@ -514,23 +648,37 @@ std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, con
         // A number too large for a double, and the library's other refusals.
         return path + ": malformed JSON: " + OneLine(ParseReason(e));
     }
-    Reader reader(rt.AssetLibrary(), path);
+    read->reader.emplace(assets, path);
     try {
-        reader.Read(doc);
+        read->reader->Read(read->doc);
     } catch (const Bad& bad) {
         return bad.line;
     } catch (const std::exception& e) {
         return path + ": " + OneLine(e.what());
     }
-    reader.Build(rt);
+    out.read_ = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSceneFile(Assets& assets, const std::string& path, SceneFile& out) {
+    std::string why;
+    const auto text = ReadFileCapped(path, kSceneFileCap, why);
+    if (!text) return path + ": " + why;
+    return ReadSceneText(assets, *text, path, out);
+}
+
+std::optional<std::string> LoadSceneText(Runtime& rt, std::string_view text, const std::string& path) {
+    SceneFile file;
+    if (auto error = ReadSceneText(rt.AssetLibrary(), text, path, file)) return error;
+    file.Build(rt);
     return std::nullopt;
 }
 
 std::optional<std::string> LoadSceneFile(Runtime& rt, const std::string& path) {
-    std::string why;
-    const auto text = ReadFileCapped(path, kSceneFileCap, why);
-    if (!text) return path + ": " + why;
-    return LoadSceneText(rt, *text, path);
+    SceneFile file;
+    if (auto error = ReadSceneFile(rt.AssetLibrary(), path, file)) return error;
+    file.Build(rt);
+    return std::nullopt;
 }
 
 }  // namespace pawlour

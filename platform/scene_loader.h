@@ -16,9 +16,17 @@
 //   2. build: the objects are created with their roots inactive, components are added and
 //      their fields set, object references are pointed at the new objects; then the roots
 //      take their own active flags, so every component wakes with all its fields in place.
+// Between the two passes the file's wiring is checked against the registry (what each class's
+// registration declares, platform/registry.h): required object fields given and naming
+// objects of the kind they must carry; operation names bound in data (a button's operation)
+// present on a component of their target with the argument they will get; lists as long as
+// the indices the file passes into them. A fault is one error line like any other.
+// Reading and building are separate steps, so that a scene loaded during play is read and
+// checked while the running scene still runs, and a bad file leaves it running.
 // The file format is described in README.md, "Scene files".
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +34,29 @@
 namespace pawlour {
 
 class Runtime;
+class Assets;
+
+/// A scene file read and checked; nothing of it is built until Build.
+class SceneFile {
+public:
+    /// Builds the file's objects into `rt`, after the roots already there. An empty
+    /// SceneFile (never read) builds nothing.
+    void Build(Runtime& rt) const;
+
+    struct Read;
+
+private:
+    friend std::optional<std::string> ReadSceneText(Assets&, std::string_view, const std::string&, SceneFile&);
+    std::shared_ptr<const Read> read_;
+};
+
+/// Reads and checks the scene file `path` into `out`, looking its sprites and sounds up in
+/// `assets`. Returns the first error as one line starting with `path`, or nothing.
+[[nodiscard]] std::optional<std::string> ReadSceneFile(Assets& assets, const std::string& path, SceneFile& out);
+
+/// The same for the text of a scene file; `path` names it in error lines.
+[[nodiscard]] std::optional<std::string> ReadSceneText(Assets& assets, std::string_view text, const std::string& path,
+                                                       SceneFile& out);
 
 /// Reads the scene file `path` and builds its objects into `rt` (roots after the roots
 /// already there), taking assets from rt.AssetLibrary(). Returns the first error as one

@@ -18,48 +18,19 @@ namespace pawlour {
 BathScene* BathScene::instance = nullptr;
 
 PAWLOUR_REGISTER(BathScene, c) {
-    c.Field("ShawerValve", &BathScene::ShawerValve);
-    c.Field("DrainValve", &BathScene::DrainValve);
-    c.Field("ShawrPar", &BathScene::ShawrPar);
-    c.Field("TubWater", &BathScene::TubWater);
-    c.Field("WetHair", &BathScene::WetHair);
-    c.Field("Toy1", &BathScene::Toy1);
-    c.Field("Toy2", &BathScene::Toy2);
-    c.Field("RefToy1", &BathScene::RefToy1);
-    c.Field("RefHand", &BathScene::RefHand);
-    c.Field("Ind1", &BathScene::Ind1);
-    c.Field("Ind2", &BathScene::Ind2);
-    c.Field("RefFaceColl", &BathScene::RefFaceColl);
-    c.Field("ShampooBtl", &BathScene::ShampooBtl);
-    c.Field("ShampoSplash", &BathScene::ShampoSplash);
-    c.Field("SponchTool", &BathScene::SponchTool);
-    c.Field("ShampoBubbleParent", &BathScene::ShampoBubbleParent);
-    c.Field("LipsSmile", &BathScene::LipsSmile);
-    c.Field("LipsNormal", &BathScene::LipsNormal);
-    c.Field("SoapTool", &BathScene::SoapTool);
-    c.Field("SoapMask", &BathScene::SoapMask);
-    c.Field("DropFace", &BathScene::DropFace);
-    c.Field("DropHair", &BathScene::DropHair);
-    c.Field("TowlTool", &BathScene::TowlTool);
-    c.Op("AddDgToy1", &BathScene::AddDgToy1);
-    c.Op("AddDgShampoo", &BathScene::AddDgShampoo);
-    c.Op("ShampoWorking", &BathScene::ShampoWorking);
-    c.Op("AddDgSponch", &BathScene::AddDgSponch);
-    c.Op("SponchWorking", &BathScene::SponchWorking);
-    c.Op("AddDgToy2", &BathScene::AddDgToy2);
-    c.Op("AddDgSoap", &BathScene::AddDgSoap);
-    c.Op("SoapWorking", &BathScene::SoapWorking);
-    c.Op("AddDgTowl", &BathScene::AddDgTowl);
-    c.Op("SmileController", &BathScene::SmileController);
-    c.Op("endscene", &BathScene::endscene);
-    c.Op("NextEffect", &BathScene::NextEffect);
-    c.Op("OnClickNext", &BathScene::OnClickNext);
-    c.Op("OnClickHome", &BathScene::OnClickHome);
-    c.Op("OnClickShawrValve", &BathScene::OnClickShawrValve);
-    c.Op("ShawrWorkingComplete", &BathScene::ShawrWorkingComplete);
-    c.Op("DrainActive", &BathScene::DrainActive);
-    c.Op("DrainValveActive", &BathScene::DrainValveActive);
-    c.Op("DrainWorkingComplete", &BathScene::DrainWorkingComplete);
+    PAWLOUR_FIELDS(c, ShawerValve, DrainValve, ShawrPar, TubWater, WetHair, Toy1, Toy2, RefToy1, RefHand, Ind1, Ind2,
+                   RefFaceColl, ShampooBtl, ShampoSplash, SponchTool, ShampoBubbleParent, LipsSmile, LipsNormal,
+                   SoapTool, SoapMask, DropFace, DropHair, TowlTool);
+    // What the controller's steps reach on them. The tools become draggable: the finger
+    // presses their collider and the draggable reads their sprite.
+    c.Carrying<SpriteButton>("ShawerValve", "DrainValve");
+    c.Carrying<ParticleSystem>("ShawrPar");
+    c.Carrying<Animator>("TubWater");
+    c.Carrying<SpriteDisplay>("WetHair", "Ind1", "Ind2", "ShampoSplash", "SoapMask", "DropFace", "DropHair");
+    c.Carrying<SpriteDisplay, BoxCollider>("Toy1", "Toy2", "ShampooBtl", "SponchTool", "SoapTool", "TowlTool");
+    PAWLOUR_OPS(c, AddDgToy1, AddDgShampoo, ShampoWorking, AddDgSponch, SponchWorking, AddDgToy2, AddDgSoap,
+                SoapWorking, AddDgTowl, SmileController, endscene, NextEffect, OnClickNext, OnClickHome,
+                OnClickShawrValve, ShawrWorkingComplete, DrainActive, DrainValveActive, DrainWorkingComplete);
 }
 
 namespace {

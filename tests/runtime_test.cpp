@@ -207,10 +207,14 @@ TEST_F(RuntimeTest, OperationWithTheWrongArgumentIsSkippedWithAWarning) {
     auto& p = AddProbe(a, "p");
     a.SendMessage("PokeWith");        // needs an int
     a.SendMessage("Poke", 3);         // takes none
-    a.SendMessage("NoSuchOperation");  // nobody has it: nothing happens
+    a.SendMessage("NoSuchOperation");  // nobody has it: a warning says so
     EXPECT_EQ(p.pokes, 0);
     EXPECT_EQ(p.lastArg, 0);
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Probe.PokeWith on \"A\" takes another argument; not called",
+                               "Probe.Poke on \"A\" takes another argument; not called",
+                               "no component of \"A\" answers the operation \"NoSuchOperation\"",
+                           }));
 }
 
 // ---- timed sequences ------------------------------------------------------------------

@@ -71,7 +71,7 @@ PAWLOUR_REGISTER(Pantry, c) {
     c.Field("picture", &Pantry::picture);
     c.Field("jingle", &Pantry::jingle);
     c.Field("material", &Pantry::material);
-    c.Field("Target", &Pantry::Target);
+    c.Field("Target", &Pantry::Target).Optional();  // this fixture is about values, not wiring
     c.Field("weights", &Pantry::weights);
     c.Field("counts", &Pantry::counts);
     c.Field("names", &Pantry::names);
@@ -79,7 +79,7 @@ PAWLOUR_REGISTER(Pantry, c) {
     c.Field("colors", &Pantry::colors);
     c.Field("pictures", &Pantry::pictures);
     c.Field("jingles", &Pantry::jingles);
-    c.Field("Targets", &Pantry::Targets);
+    c.Field("Targets", &Pantry::Targets).Optional();
 }
 
 namespace {
@@ -416,10 +416,14 @@ TEST_F(SceneLoaderTest, SceneListBuildsFileScenesAndCodeScenesWin) {
     game.Frame(Runtime::kFrameTime);
     EXPECT_NE(game.Find("FromCode"), nullptr);
     EXPECT_EQ(game.Find("FromFile"), nullptr);
+    // A broken file asked for during play is refused, and the running scene keeps running.
     LogCapture log;
     game.SceneList().Load("Broken");
     game.Frame(Runtime::kFrameTime);
-    EXPECT_EQ(game.SceneList().LastError(), data.Scene("Broken") + ": object \"Sink\": unknown component \"Sink\"");
+    EXPECT_FALSE(game.SceneList().LastError());
+    EXPECT_TRUE(log.Has(data.Scene("Broken") + ": object \"Sink\": unknown component \"Sink\"; the running scene keeps running"));
+    EXPECT_EQ(game.SceneList().ActiveName(), "Coded");
+    EXPECT_NE(game.Find("FromCode"), nullptr);
 }
 
 // The executable: a scene file cut short stops it with code 2 and a line naming the file,
