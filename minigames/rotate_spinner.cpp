@@ -16,10 +16,11 @@ PAWLOUR_REGISTER(RotateSpinner, c) {
     c.Field("powerFactor", &RotateSpinner::powerFactor);
     c.Field("maxTimeInterval", &RotateSpinner::maxTimeInterval);
     c.Field("velocityLimit", &RotateSpinner::velocityLimit);
-    c.Field("scoreText", &RotateSpinner::scoreText);
-    c.Field("coinsAnimation", &RotateSpinner::coinsAnimation);
-    c.Field("coinsDestinationTarget", &RotateSpinner::coinsDestinationTarget);
-    c.Field("plusCoinsAnimator", &RotateSpinner::plusCoinsAnimator);
+    // The menu scene's spinner carries only the menu operations: no score, no coins.
+    c.Field("scoreText", &RotateSpinner::scoreText).Optional().Carrying<UIText>();
+    c.Field("coinsAnimation", &RotateSpinner::coinsAnimation).Optional();
+    c.Field("coinsDestinationTarget", &RotateSpinner::coinsDestinationTarget).Optional();
+    c.Field("plusCoinsAnimator", &RotateSpinner::plusCoinsAnimator).Optional().Carrying<Animator>();
     c.Op("CheckDifference", &RotateSpinner::CheckDifference);
     c.Op("StopBoost", &RotateSpinner::StopBoost);
     c.Op("AddScore", &RotateSpinner::AddScore);

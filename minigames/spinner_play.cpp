@@ -11,15 +11,15 @@
 namespace pawlour {
 
 PAWLOUR_REGISTER(SpinnerPlay, c) {
-    c.Field("spinner", &SpinnerPlay::spinner);
-    c.Field("whirr", &SpinnerPlay::whirr);
-    c.Field("hint", &SpinnerPlay::hint);
+    c.Field("spinner", &SpinnerPlay::spinner).Carrying<RotateSpinner, Rigidbody2D>();
+    c.Field("whirr", &SpinnerPlay::whirr).Carrying<AudioSource>();
+    c.Field("hint", &SpinnerPlay::hint).Optional();
     c.Field("turnsPerCoins", &SpinnerPlay::turnsPerCoins);
     c.Field("loudAt", &SpinnerPlay::loudAt);
 }
 
 PAWLOUR_REGISTER(SpinnerButtons, c) {
-    c.Field("pauseMenu", &SpinnerButtons::pauseMenu);
+    c.Field("pauseMenu", &SpinnerButtons::pauseMenu).Optional();  // the play scene only
     c.Op("OnClickPause", &SpinnerButtons::OnClickPause);
     c.Op("OnClickResume", &SpinnerButtons::OnClickResume);
     c.Op("OnClickMenu", &SpinnerButtons::OnClickMenu);
