@@ -36,8 +36,9 @@ PAWLOUR_REGISTER(ScoreLocking, c) {
 
 PAWLOUR_REGISTER(WatchAdsPopUpControll, c) {
     c.Field("WatchAdsPop", &WatchAdsPopUpControll::WatchAdsPop);
-    c.Field("UiLayer", &WatchAdsPopUpControll::UiLayer);
-    c.Field("AdsObj", &WatchAdsPopUpControll::AdsObj);
+    c.Field("UiLayer", &WatchAdsPopUpControll::UiLayer).Optional();  // shown in "3makeup" and "Selection" only
+    // Entry 0 may stay empty: a button passes numbers from 1 (0 is no argument).
+    c.Field("AdsObj", &WatchAdsPopUpControll::AdsObj).Optional().IndexedBy("WatchAdsPopOpen");
     c.Op("WatchAdsPopOpen", &WatchAdsPopUpControll::WatchAdsPopOpen);
     c.Op("WatchAdsPopClose", &WatchAdsPopUpControll::WatchAdsPopClose);
     RegisterCompletionOps(c);

@@ -554,10 +554,12 @@ void Reader::CheckOperation(int object, const ComponentPlan& p, const FieldInfo&
             if (list.indexedBy != op) continue;
             const json* entries = q.entry->contains(list.name) ? &(*q.entry)[list.name] : nullptr;
             const size_t size = entries ? entries->size() : 0;
+            const std::string there = Quoted(list.name) + " of " + q.cls->Name() + " on " + NameOf(target);
             if (arg < 0 || static_cast<size_t>(arg) >= size)
-                Fail(where + ": field " + Quoted(f.operationArg),
-                     std::to_string(arg) + " is past the end of " + Quoted(list.name) + " of " + q.cls->Name() +
-                         " on " + NameOf(target) + " (" + std::to_string(size) + " entries)");
+                Fail(where + ": field " + Quoted(f.operationArg), std::to_string(arg) + " is past the end of " + there +
+                                                                      " (" + std::to_string(size) + " entries)");
+            if ((*entries)[static_cast<size_t>(arg)].is_null())
+                Fail(where + ": field " + Quoted(f.operationArg), std::to_string(arg) + " picks an empty entry of " + there);
         }
         return;
     }
