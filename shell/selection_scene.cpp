@@ -15,7 +15,8 @@ GameObject* SelectionScene::_refAdsPopObj = nullptr;
 PAWLOUR_REGISTER(SelectionScene, c) {
     c.Field("ScorePopUp", &SelectionScene::ScorePopUp);
     c.Field("WatchAdsPop", &SelectionScene::WatchAdsPop);
-    c.Field("AdsObj", &SelectionScene::AdsObj);
+    // Entry 0 may stay empty: a button passes numbers from 1 (0 is no argument).
+    c.Field("AdsObj", &SelectionScene::AdsObj).Optional().IndexedBy("ScorePopOpen");
     c.Op("selection", &SelectionScene::selection);
     c.Op("OnClickNext", &SelectionScene::OnClickNext);
     c.Op("home", &SelectionScene::home);
