@@ -98,6 +98,12 @@ bool IsLiveObject(const GameObject* o) {
 
 // ---- WatchAdsPopHandle ---------------------------------------------------------------------
 
+// Without this a child who paid coins or watched a video for an item would find it locked
+// again the next time the scene loads.
+void WatchAdsPopHandle::Awake() {
+    if (Settings().GetInt(Object().Name()) == 1) OnCompleteVideoWatches();
+}
+
 void WatchAdsPopHandle::OnEnable() { OnCompleteVideoWatches(); }
 
 void WatchAdsPopHandle::OnCompleteVideoWatches() {

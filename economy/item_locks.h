@@ -6,6 +6,7 @@
 // name in the settings and removing the overlay. Both lock components open at once when
 // they are activated; a scene that wants an item to stay locked until the child has paid
 // leaves the lock's component disabled, so only a watched video (or the coins) opens it.
+// What the child has paid for is kept: a lock whose name is stored opens when it loads.
 //
 // The watch popup (`WatchAdsPopUpControll`) remembers which lock it was opened for; its watch
 // button (`ConsumeAbleAds`) asks the dispatcher for a rewarded video with itself as the
@@ -33,6 +34,9 @@ namespace pawlour {
 class WatchAdsPopHandle : public Component {
     PAWLOUR_COMPONENT(WatchAdsPopHandle)
 public:
+    /// An item opened once stays open: when the lock first loads, enabled or not, it opens
+    /// if 1 is stored under its name.
+    void Awake() override;
     /// On activation the lock opens at once.
     void OnEnable() override;
 

@@ -259,6 +259,19 @@ TEST(ItemLockTest, TwoLocksOfOneNameShareOneKey) {
     EXPECT_TRUE(Room::Usable("Lipstick4"));
 }
 
+// What was paid for once stays open when the scene comes back; the other locks stay shut.
+TEST(ItemLockTest, AStoredUnlockOpensItsLockWhenTheSceneLoadsAgain) {
+    Room room("3makeup");
+    ASSERT_FALSE(Room::Usable("Blush4"));
+    WatchAdsPopUpControll::instance->WatchAdsPopOpen(1);
+    Room::WatchButton().VideoWatches();
+    room.Enter("3makeup");
+    EXPECT_TRUE(Room::Usable("Blush4"));
+    EXPECT_EQ(Find("LockBlush4"), nullptr);
+    EXPECT_FALSE(Room::Usable("Lashes4"));
+    EXPECT_NE(Find("LockLashes4"), nullptr);
+}
+
 // A video asked for in make-up that pays out after the child has gone to the activity
 // choice: the lock it was asked for is gone with its scene, so nothing opens there, not even
 // the lock of the same name in the new scene, and nothing crashes.
