@@ -3,11 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/audio.h"
 #include "app/window.h"
@@ -15,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene_catalogue.h"
+#include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 
@@ -46,6 +51,26 @@ void TraceSceneLoads(Runtime& rt, bool withTimes) {
     });
 }
 
+// The services file becomes the runtime's outside services: --services FILE, else
+// DIR/services.json when the data folder has one, else the defaults (nothing remote, no
+// adverts). The remote answer is kept beside the settings database.
+bool UseServicesFile(Runtime& rt, const Options& options, const std::string& settingsFile, std::string& error) {
+    std::string path = options.servicesFile;
+    std::error_code ec;
+    if (path.empty() && std::filesystem::exists(options.dataDir + "/services.json", ec))
+        path = options.dataDir + "/services.json";
+    ServiceSettings settings;
+    if (!path.empty()) {
+        auto read = LoadServiceSettings(path, error);
+        if (!read) return false;
+        settings = std::move(*read);
+    }
+    auto services = std::make_unique<OutsideServices>(std::move(settings));
+    services->SetConfigCacheFile(RemoteConfigCachePath(rt.Settings().Path().empty() ? "" : settingsFile));
+    rt.UseServices(std::move(services));
+    return true;
+}
+
 // The time of the frame that the next Frame call runs: events pushed now belong to it.
 double NextFrameTime(const Runtime& rt) { return rt.Time().realtime + Runtime::kFrameTime; }
 
@@ -64,8 +89,9 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     if (options.seed) rt.Rng().Seed(*options.seed);
     Application::quitRequested = false;
     // Before the first scene: the splash scene may wipe the store.
-    rt.UseSettings(SettingsStore::OpenFile(options.settingsFile.empty() ? DefaultSettingsPath()
-                                                                         : options.settingsFile));
+    const std::string settingsFile = options.settingsFile.empty() ? DefaultSettingsPath() : options.settingsFile;
+    rt.UseSettings(SettingsStore::OpenFile(settingsFile));
+    if (!UseServicesFile(rt, options, settingsFile, error)) return nullptr;
     if (!SetUpScenes(rt, options.dataDir, error)) return nullptr;
     const auto& build = rt.SceneList().Build();
     const std::string first = options.scene.empty() ? build.front() : options.scene;
@@ -167,10 +193,25 @@ int Fail(const std::string& error) {
     return 2;
 }
 
+// Frames run as fast as the CPU allows, except while the game waits for something from
+// outside: then they keep to real time, so the game waits as long as the network takes.
 int RunHeadless(GameSession& session) {
+    using WallClock = std::chrono::steady_clock;
     std::string error;
-    while (!session.Finished() && !StopAsked())
+    Runtime& rt = session.Rt();
+    std::optional<WallClock::time_point> wallAnchor;
+    double gameAnchor = 0.0;
+    while (!session.Finished() && !StopAsked()) {
+        if (rt.Services().Waiting()) {
+            if (!wallAnchor) wallAnchor = WallClock::now(), gameAnchor = rt.Time().realtime;
+            const auto due = *wallAnchor + std::chrono::duration_cast<WallClock::duration>(
+                                               std::chrono::duration<double>(rt.Time().realtime - gameAnchor));
+            std::this_thread::sleep_until(due);
+        } else {
+            wallAnchor.reset();
+        }
         if (!session.RunFrame(error)) return Fail(error);
+    }
     return session.Finish(error) ? 0 : Fail(error);
 }
 

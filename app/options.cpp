@@ -54,6 +54,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--log-scenes", o.logScenes, "write \"scene NAME\" on standard error at each scene load");
     app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
     app.add_option("--settings", o.settingsFile, "the settings database file");
+    app.add_option("--services", o.servicesFile,
+                   "the services file: outside addresses, ids, simulated adverts (default: DATA/services.json)");
     std::vector<std::string> shotFiles;
     std::vector<std::string> dumpFiles;
     std::vector<double> shotTimes;

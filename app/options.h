@@ -29,6 +29,7 @@ struct Options {
     bool logScenes = false;          ///< --log-scenes: "scene NAME" on standard error at each load
     std::string dataDir;             ///< --data: the data folder
     std::string settingsFile;        ///< --settings: the settings database
+    std::string servicesFile;        ///< --services: outside addresses and ids ("": DIR/services.json)
     std::vector<Screenshot> screenshots;  ///< --screenshot FILE --at S, in the order given
     std::vector<StateDump> dumps;    ///< --dump FILE --at S, in the order given
     std::string recordFile;          ///< --record: write the input the game receives here

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ enum class ArgKind { None, Int, Float, String, Object };
 
 /// The kinds of value a configured field can hold.
 enum class FieldKind {
-    Float, Int, Bool, String, Vec2, Vec3, Color, Enum, Sprite, Audio, Material, Object,
+    Float, Int, Bool, String, NullableString, Vec2, Vec3, Color, Enum, Sprite, Audio, Material, Object,
 };
 
 /// Whether a component is of some class (or derives from it).
@@ -140,6 +141,8 @@ template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldK
 template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
 template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
 template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+/// A string that may be null (`null` in a scene file), as distinct from the empty string.
+template <> struct FieldTraits<std::optional<std::string>> { static constexpr FieldKind kind = FieldKind::NullableString; };
 template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
 template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
 template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
 
@@ -130,6 +131,13 @@ Assets& Runtime::AssetLibrary() {
     return *assets_;
 }
 
+OutsideServices& Runtime::Services() {
+    if (!services_) services_ = std::make_unique<OutsideServices>();
+    return *services_;
+}
+
+void Runtime::UseServices(std::unique_ptr<OutsideServices> services) { services_ = std::move(services); }
+
 void Runtime::Track(Component& c) { live_.push_back(&c); }
 
 // A clone is built as a hidden root, so that nothing wakes before its references point into
@@ -179,6 +187,7 @@ void CopyField(const FieldInfo& f, Component& src, Component& dst) {
         case FieldKind::Enum: copy(static_cast<int*>(nullptr)); break;
         case FieldKind::Bool: copy(static_cast<bool*>(nullptr)); break;
         case FieldKind::String: copy(static_cast<std::string*>(nullptr)); break;
+        case FieldKind::NullableString: copy(static_cast<std::optional<std::string>*>(nullptr)); break;
         case FieldKind::Vec2: copy(static_cast<Vec2*>(nullptr)); break;
         case FieldKind::Vec3: copy(static_cast<Vec3*>(nullptr)); break;
         case FieldKind::Color: copy(static_cast<Color*>(nullptr)); break;
@@ -292,6 +301,7 @@ void Runtime::Frame(float dt) {
     clock_.time += clock_.deltaTime;
     clock_.realtime += dt;
     clock_.fixedOwed += clock_.deltaTime;
+    if (services_) services_->FrameStart();
     // 2. scene load
     LoadPendingScene();
     // 3. starts

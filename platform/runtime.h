@@ -5,6 +5,8 @@
 //
 // The frame order, relied on by the game and its tests, is written down once, in Frame():
 //   1. time advances (scaled by the time scale; real time by the unscaled frame time);
+//      then what came in from outside is delivered (downloads, remote configuration,
+//      advert networks: OutsideServices::FrameStart);
 //   2. a pending scene load replaces the running scene;
 //   3. components that have not started yet and are active start;
 //   4. fixed physics steps, one per 0.02 s of scaled time owed: each step runs the
@@ -41,6 +43,7 @@ class Physics;
 class Input;
 class Assets;
 class SettingsStore;
+class OutsideServices;
 
 /// Game time. Everything counts in seconds.
 struct Clock {
@@ -164,6 +167,11 @@ public:
     /// The shared sprites, clips and materials, read from the project's data/ until
     /// SetDataDir names another folder.
     [[nodiscard]] Assets& AssetLibrary();
+    /// The outside services: with the default settings (nothing remote) until UseServices
+    /// gives others.
+    [[nodiscard]] OutsideServices& Services();
+    /// Makes `services` the runtime's outside services (the executable gives the file's).
+    void UseServices(std::unique_ptr<OutsideServices> services);
 
     // Scheduled operations (Component::Invoke and friends).
     void Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat);
@@ -221,6 +229,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<SettingsStore> settings_;  ///< made in memory on first use when not given
     std::unique_ptr<Assets> assets_;           ///< made on first use
+    std::unique_ptr<OutsideServices> services_;  ///< made on first use when not given
 
     std::vector<std::unique_ptr<GameObject>> objects_;        ///< live objects, creation order
     std::vector<GameObject*> roots_;                          ///< root objects in order

@@ -379,6 +379,10 @@ Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v,
         case FieldKind::Int: return Assign<int>(f, v, where, ReadInt);
         case FieldKind::Bool: return Assign<bool>(f, v, where, ReadBool);
         case FieldKind::String: return Assign<std::string>(f, v, where, ReadString);
+        case FieldKind::NullableString:
+            return Assign<std::optional<std::string>>(f, v, where, [](const json& e, const std::string& w) {
+                return e.is_null() ? std::optional<std::string>() : std::optional<std::string>(ReadString(e, w));
+            });
         case FieldKind::Vec2: return Assign<Vec2>(f, v, where, ReadVec2);
         case FieldKind::Vec3: return Assign<Vec3>(f, v, where, ReadVec3);
         case FieldKind::Color: return Assign<Color>(f, v, where, ReadColor);

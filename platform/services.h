@@ -1,0 +1,56 @@
+// The outside services of one game: downloads, remote configuration, advert networks,
+// toasts and network reachability, set up from the services file.
+//
+// The runtime owns one OutsideServices (Runtime::Services()) and calls FrameStart() at the
+// start of every frame: that is the one moment at which anything from outside (a finished
+// download, a remote-configuration answer, an advert network's notification) reaches the
+// game, on the main thread, so game code never sees another thread.
+//
+// Each service is an interface with a real implementation made on first use and a setter
+// (Use...) for tests and other platforms. Until the executable gives others, the settings
+// are the defaults of ServiceSettings: no remote address, so a test or a fresh machine never
+// reaches the internet.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/http.h"
+#include "platform/remote_config.h"
+#include "platform/service_settings.h"
+
+namespace pawlour {
+
+class OutsideServices {
+public:
+    explicit OutsideServices(ServiceSettings settings = {});
+    ~OutsideServices();
+    OutsideServices(const OutsideServices&) = delete;
+    OutsideServices& operator=(const OutsideServices&) = delete;
+
+    /// What the services file says.
+    [[nodiscard]] const ServiceSettings& Settings() const { return settings_; }
+    /// Where the remote configuration keeps its last good answer ("" = nowhere). Takes
+    /// effect for a remote configuration made after the call.
+    void SetConfigCacheFile(std::string path) { configCache_ = std::move(path); }
+
+    /// The HTTP client (libcurl unless UseHttp gave another).
+    [[nodiscard]] HttpClient& Http();
+    void UseHttp(std::unique_ptr<HttpClient> http);
+    /// The remote configuration service of remote_config_url.
+    [[nodiscard]] RemoteConfig& RemoteConfiguration();
+
+    /// Delivers what has come in from outside since the last frame.
+    void FrameStart();
+    /// True while something from outside is awaited (a download under way). A headless game
+    /// keeps to real time then, so that a time-out means as many frames as it does seconds.
+    [[nodiscard]] bool Waiting() const;
+
+private:
+    ServiceSettings settings_;
+    std::string configCache_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<RemoteConfig> config_;
+};
+
+}  // namespace pawlour
