@@ -124,6 +124,12 @@ TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
         rt.Frame(Runtime::kFrameTime);
         ASSERT_FALSE(rt.SceneList().LastError()) << *rt.SceneList().LastError();
         ASSERT_EQ(CurrentSceneName(), scene);
+        if (ShownButtons().empty()) {  // a scene without buttons leads on by itself (the first scene)
+            const size_t before = rt.SceneList().Requests().size();
+            rt.Advance(3.f);
+            const auto& asked = rt.SceneList().Requests();
+            ways[scene].insert(asked.begin() + static_cast<long>(before), asked.end());
+        }
         for (const std::string& first : ShownButtons()) {
             const auto asked = PressAlong(rt, scene, {first});
             ways[scene].insert(asked.begin(), asked.end());
