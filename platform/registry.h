@@ -17,6 +17,18 @@
 //         c.Field("speed", &Fan::speed);
 //         c.Op("Spin", &Fan::Spin);
 //     }
+//
+// or, each member named once (data names = member names; say Fan also has GameObject* Blade
+// and Hint), with the wiring marks that the
+// scene loader checks (object fields are required unless marked optional):
+//
+//     PAWLOUR_REGISTER(Fan, c) {
+//         PAWLOUR_FIELDS(c, speed, Blade, Hint);
+//         c.Carrying<SpriteDisplay>("Blade");
+//         c.Optional("Hint");
+//         PAWLOUR_OPS(c, Spin);
+//     }
+//     PAWLOUR_REGISTER_PLAIN(Sparkle);  // no fields, no operations
 #pragma once
 
 #include <functional>

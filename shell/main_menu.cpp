@@ -15,6 +15,7 @@ namespace pawlour {
 PAWLOUR_REGISTER(MainMenu, c) {
     c.Field("AllBtnPos", &MainMenu::AllBtnPos);
     c.Field("AllBtnObj", &MainMenu::AllBtnObj);
+    c.On("AllBtnPos").AtLeastAsLongAs("AllBtnObj");  // entry i is where AllBtnObj[i] rests
     c.Field("SettingBtn", &MainMenu::SettingBtn);
     c.Op("OnClickSettings", &MainMenu::OnClickSettings);
     c.Op("OnClickPlay", &MainMenu::OnClickPlay);
