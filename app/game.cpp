@@ -14,10 +14,12 @@
 #include <thread>
 
 #include "app/audio.h"
+#include "app/photo_album.h"
 #include "app/window.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/photo.h"
 #include "platform/scene_catalogue.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -193,6 +195,22 @@ int Fail(const std::string& error) {
     return 2;
 }
 
+// Where the camera button's photos go: the folder --photos names, else in a window the
+// user's pictures folder; a headless run without --photos keeps none.
+std::unique_ptr<PhotoAlbum> MakeAlbum(const Options& options, bool windowed) {
+    if (!options.photosDir.empty()) return std::make_unique<PhotoAlbum>(options.photosDir);
+    if (windowed) return std::make_unique<PhotoAlbum>(DefaultPhotoFolder());
+    return nullptr;
+}
+
+// Installs `album` (if any) while it lives.
+struct AlbumInUse {
+    explicit AlbumInUse(PhotoAlbum* album) {
+        if (album) scope.emplace(*album);
+    }
+    std::optional<PhotoTakerScope> scope;
+};
+
 // Frames run as fast as the CPU allows, except while the game waits for something from
 // outside: then they keep to real time, so the game waits as long as the network takes.
 int RunHeadless(GameSession& session) {
@@ -268,6 +286,8 @@ int RunGame(const Options& options) {
             // open. Headless runs keep recording them.
             SystemUrlOpener opener;
             UrlOpenerScope useOpener(opener);
+            auto album = MakeAlbum(options, true);
+            AlbumInUse useAlbum(album.get());
             code = RunWindowed(*session, *window, audio.get());
             session.reset();  // the runtime's sources go before the sound device
             audio.reset();
@@ -279,7 +299,11 @@ int RunGame(const Options& options) {
         if (windowed) return code;
     }
     if (!options.headless) std::cerr << "pawlour: " << why << "; running headless\n";
-    code = RunHeadless(*session);
+    {
+        auto album = MakeAlbum(options, false);
+        AlbumInUse useAlbum(album.get());
+        code = RunHeadless(*session);
+    }
     session.reset();
     std::cout.flush();
     return code;

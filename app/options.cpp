@@ -71,6 +71,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     auto* replay = app.add_option("--replay", o.replayFile, "play the pointer and key events of a replay file");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "play the demo replay of the starting scene");
     replay->excludes(autoplay);
+    app.add_option("--photos", o.photosDir,
+                   "keep the camera button's photos in DIR (a window keeps them in the pictures folder, "
+                   "a headless run nowhere without it)");
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     try {
         app.parse(argc, argv);

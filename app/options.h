@@ -35,6 +35,7 @@ struct Options {
     std::string recordFile;          ///< --record: write the input the game receives here
     std::string replayFile;          ///< --replay: play the input of this replay file
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
+    std::string photosDir;           ///< --photos: keep the camera button's photos here
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

@@ -45,6 +45,10 @@ public:
     /// (bars and picture). It does not present the frame.
     void Draw(const Runtime& rt, int width, int height);
 
+    /// Leaves out of the picture every object that is a button (a sprite button or a UI
+    /// button) and everything below it: a photo shows the pet, not the controls. Off by default.
+    void SetLeaveOutButtons(bool leaveOut) { leaveOutButtons_ = leaveOut; }
+
     /// How many things (sprites, particles, texts, images) the last Draw drew.
     [[nodiscard]] int LastDrawCount() const { return drawn_; }
     [[nodiscard]] TextureCache& Textures() { return textures_; }
@@ -86,6 +90,7 @@ private:
     } maskTarget_, spriteTarget_, composed_;
     std::vector<unsigned> maskPixels_, spritePixels_;
     int drawn_ = 0;
+    bool leaveOutButtons_ = false;
 };
 
 }  // namespace pawlour

@@ -6,6 +6,7 @@
 #include "platform/components.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
+#include "shell/photo_button.h"
 
 namespace pawlour {
 
@@ -30,7 +31,9 @@ void PlayCompletion(Component& carrier, const CompletionVariant& v) {
 
 void AddSwing(const CompletionVariant& v) {
     if (!v.swings) return;
-    FindOrStandIn(v.button).Add<rightarrow>();
+    GameObject& button = FindOrStandIn(v.button);
+    button.Add<rightarrow>();
+    if (v.photo) OfferPhoto(button);
 }
 
 void FollowNext(const CompletionVariant& v) {

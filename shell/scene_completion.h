@@ -51,6 +51,7 @@ struct CompletionVariant {
     std::span<const CompletionStep> after;   ///< steps after the slide starts, in order
     bool swings = true;                      ///< NextEffect adds a `rightarrow` to the button
     std::optional<std::string_view> next;    ///< OnClickNext loads it; nothing: it does nothing
+    bool photo = false;                      ///< NextEffect also offers the camera button beside it
 };
 
 /// `endscene`: starts the slide of the variant's button to its target (1 s, easeOutBounce,
@@ -58,7 +59,8 @@ struct CompletionVariant {
 /// that carries `carrier`; then plays the variant's steps in order. Returns at once.
 void PlayCompletion(Component& carrier, const CompletionVariant& v);
 /// `NextEffect`: adds one more `rightarrow` to the variant's button when the variant swings;
-/// otherwise does nothing.
+/// otherwise does nothing. An activity's variant also shows the camera button beside it
+/// (shell/photo_button.h).
 void AddSwing(const CompletionVariant& v);
 /// `OnClickNext`: asks for the variant's next scene, if it has one.
 void FollowNext(const CompletionVariant& v);
@@ -97,14 +99,16 @@ inline constexpr CompletionVariant kGenericCompletion{
 /// `scenefinish`: no particles, a callback "nexteffect" that does nothing, no next scene.
 inline constexpr CompletionVariant kSceneFinishCompletion{
     "next", {8.91f, -1.14f}, "nexteffect", completion_steps::kSceneFinish, false, std::nullopt};
+// The four activities: their next button leads back to the choice of activities, and a
+// camera button comes with it to keep a photo of the finished pet.
 inline constexpr CompletionVariant kBathCompletion{
-    "nextbtn", {5.52f, 2.81f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection"};
+    "nextbtn", {5.52f, 2.81f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", true};
 inline constexpr CompletionVariant kSpaCompletion{
-    "nextbtn", {5.5f, 2.76f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection"};
+    "nextbtn", {5.5f, 2.76f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", true};
 inline constexpr CompletionVariant kMakupCompletion{
-    "nextbtn", {5.5f, -2.44f}, "NextEffect", completion_steps::kMakeup, true, "Selection"};
+    "nextbtn", {5.5f, -2.44f}, "NextEffect", completion_steps::kMakeup, true, "Selection", true};
 inline constexpr CompletionVariant kDressupCompletion{
-    "nextbtn", {5.52f, 1.51f}, "NextEffect", completion_steps::kDressup, true, "Selection"};
+    "nextbtn", {5.52f, 1.51f}, "NextEffect", completion_steps::kDressup, true, "Selection", true};
 
 // ---- The generic copy, for a component class to inherit ------------------------------------
 
