@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/rewarded_video.h"
+#include "minigames/mini_game1.h"
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -17,7 +18,7 @@ PAWLOUR_REGISTER(Balloon, c) {
     c.Field("tilt", &Balloon::tilt);
     c.Field("topY", &Balloon::topY);
     c.Field("popColor", &Balloon::popColor);
-    c.Field("Burst", &Balloon::Burst);
+    c.Field("Burst", &Balloon::Burst).Carrying<ParticleSystem>();
     c.Field("CoinStart", &Balloon::CoinStart);
 }
 
@@ -64,7 +65,7 @@ void Balloon::OnPointerDown() {
     rt.Remove(Object());
 }
 
-PAWLOUR_REGISTER(BalloonSets, c) { c.Field("Sets", &BalloonSets::Sets); }
+PAWLOUR_REGISTER(BalloonSets, c) { c.Field("Sets", &BalloonSets::Sets).Carrying<MiniGame1>(); }
 
 void BalloonSets::Start() {
     const int n = static_cast<int>(Sets.size());

@@ -10,7 +10,9 @@
 namespace pawlour {
 
 PAWLOUR_REGISTER(MiniGame1, c) {
-    c.Field("AllFruit", &MiniGame1::AllFruit);
+    // Element 0 is never spawned, so a scene needs two templates; a balloon's button
+    // number picks its template.
+    c.Field("AllFruit", &MiniGame1::AllFruit).AtLeast(2).IndexedBy("OnClickBaloon");
     c.Op("MiniGame", &MiniGame1::MiniGame);
     c.Op("OnClickBaloon", &MiniGame1::OnClickBaloon);
     RegisterCompletionOps(c);
