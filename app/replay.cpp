@@ -55,7 +55,7 @@ std::string ParseLine(std::string_view text, TimedEvent& e) {
     } else if (words[1] == "up") {
         e.event.kind = InputEvent::Kind::Up;
     } else {
-        return "unknown event \"" + std::string(words[1]) + "\" (down, move, up or key)";
+        return "unknown event \"" + OneLine(words[1]) + "\" (down, move, up or key)";
     }
     if (!ReadNumber(words[2], e.event.world.x) || !ReadNumber(words[3], e.event.world.y))
         return "X and Y must be numbers (world units)";

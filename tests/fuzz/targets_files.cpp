@@ -1,0 +1,111 @@
+// Fuzz targets of the readers of the game's own data formats: scene files (read, checked,
+// then played for 30 frames), replays, pictures with their pivot files, sounds, and the
+// settings database.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/replay.h"
+#include "platform/assets.h"
+#include "platform/runtime.h"
+#include "platform/scene_loader.h"
+#include "platform/settings.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace pawlour::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OneLine(const std::string& s) { return s.find('\n') == std::string::npos && s.find('\r') == std::string::npos; }
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A scene file is read with the game's own art and sounds; when it is accepted, its
+// components run: what they find in it must never crash them.
+void Scene(std::string_view bytes) {
+    Runtime rt;
+    rt.AssetLibrary().SetDataDir(PAWLOUR_DATA_DIR);
+    if (auto error = LoadSceneText(rt, bytes, "fuzz.json")) {
+        FuzzCheck(OneLine(*error), "a scene error is one line");
+        return;
+    }
+    for (int frame = 0; frame < 30; ++frame) rt.Frame(Runtime::kFrameTime);
+}
+
+void Replay(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    std::string error;
+    const auto events = ParseReplay(in, "fuzz.replay", error);
+    if (!events) {
+        FuzzCheck(OneLine(error), "a replay error is one line");
+        return;
+    }
+    for (size_t i = 1; i < events->size(); ++i)
+        FuzzCheck((*events)[i].time >= (*events)[i - 1].time, "replay times never go back");
+}
+
+// The bytes up to the first NUL are the SVG, the rest (when there is a NUL) its pivot file.
+void SvgAndPivot(std::string_view bytes) {
+    const std::string art = ScratchDir() + "/art";
+    fs::create_directories(art);
+    const size_t split = bytes.find('\0');
+    WriteFile(art + "/f.svg", bytes.substr(0, split));
+    fs::remove(art + "/f.json");
+    if (split != std::string_view::npos) WriteFile(art + "/f.json", bytes.substr(split + 1));
+    Assets assets(ScratchDir());
+    std::string error;
+    if (const Sprite* s = assets.FindSprite("f", &error)) {
+        FuzzCheck(std::isfinite(s->size.x) && std::isfinite(s->size.y) && s->size.x > 0.f && s->size.y > 0.f,
+                  "a picture's size is finite and above 0");
+        FuzzCheck(std::isfinite(s->pivot.x) && std::isfinite(s->pivot.y), "a pivot is finite");
+    } else {
+        FuzzCheck(OneLine(error), "a picture error is one line");
+    }
+}
+
+void Ogg(std::string_view bytes) {
+    const std::string path = ScratchDir() + "/f.ogg";
+    WriteFile(path, bytes);
+    std::string error;
+    if (const auto length = OggVorbisLength(path, error))
+        FuzzCheck(std::isfinite(*length) && *length >= 0.f, "a sound's length is finite and not negative");
+}
+
+// Whatever the file holds, the game opens a store on it, and what it writes reads back, in the
+// same run and (when it kept a file) after reopening.
+void Settings(std::string_view bytes) {
+    const std::string dir = ScratchDir() + "/settings";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = dir + "/settings.db";
+    WriteFile(path, bytes);
+    std::ostringstream quiet;
+    std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("TotalScore", 1234);
+        store->SetInt("Lock1", 1);
+        FuzzCheck(store->GetInt("TotalScore") == 1234 && store->GetInt("Lock1") == 1, "a write reads back");
+        if (!store->Path().empty()) {
+            store.reset();
+            auto again = SettingsStore::OpenFile(path);
+            FuzzCheck(again->GetInt("TotalScore") == 1234, "a write survives reopening");
+        }
+    }
+    std::cerr.rdbuf(err);
+}
+
+}  // namespace
+
+PAWLOUR_FUZZ_TARGET(scene, Scene);
+PAWLOUR_FUZZ_TARGET(replay, Replay);
+PAWLOUR_FUZZ_TARGET(svg_pivot, SvgAndPivot);
+PAWLOUR_FUZZ_TARGET(ogg, Ogg);
+PAWLOUR_FUZZ_TARGET(settings, Settings);
+
+}  // namespace pawlour::fuzz
