@@ -619,6 +619,31 @@ std::string ParseReason(const json::exception& e) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// A scene holds a few hundred JSON objects ({...}: scene objects, components, transforms;
+// the largest of the game has about 400).
+// Far more is a mistake or an attack, and is refused before the text is parsed, before its
+// tree fills the memory and its objects take minutes to build and remove.
+constexpr size_t kMaxJsonObjects = 20'000;
+
+// The opening braces of `text` outside its strings: how many JSON objects it holds (when it
+// is JSON at all; the parser judges the rest).
+size_t CountJsonObjects(std::string_view text) {
+    size_t objects = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            ++objects;
+        }
+    }
+    return objects;
+}
+
 }  // namespace
 
 // The document and what was read from it; the reader's plans hold values and record indices,
@@ -633,6 +658,8 @@ void SceneFile::Build(Runtime& rt) const {
 }
 
 std::optional<std::string> ReadSceneText(Assets& assets, std::string_view text, const std::string& path, SceneFile& out) {
+    if (CountJsonObjects(text) > kMaxJsonObjects)
+        return path + ": more than " + std::to_string(kMaxJsonObjects) + " JSON objects (the limit of a scene file)";
     auto read = std::make_shared<SceneFile::Read>();
     try {
         read->doc = json::parse(text);

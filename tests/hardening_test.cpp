@@ -120,6 +120,13 @@ TEST_F(BadDataTest, HugeFilesAreRefusedByTheirSizeBeforeTheyAreRead) {
                                                std::string(100000, ']') + "}]}");
         ExpectOneErrorLine(Run(), "data/scenes/Tiny.json: object \"A\": \"position\": expected [x, y] or [x, y, z]");
     }
+    {
+        // 50,000 objects in a file well under the size cap.
+        std::string many = R"({"objects": [)";
+        for (int i = 0; i < 50000; ++i) many += R"({"name": "A"},)";
+        dir.Write("data/scenes/Tiny.json", many + R"({"name": "B"}]})");
+        ExpectOneErrorLine(Run(), "data/scenes/Tiny.json: more than 20000 JSON objects (the limit of a scene file)");
+    }
     dir.Write("data/scenes/Tiny.json", R"({"objects": [{"name": "A"}]})");
     {
         // A 10-million-line replay.
