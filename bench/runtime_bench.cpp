@@ -1,6 +1,7 @@
 // Frame cost of the runtime core and lookups by name.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/runtime.h"
@@ -49,6 +50,28 @@ void BM_FindByName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(rt.Find(name));
 }
 BENCHMARK(BM_FindByName)->Arg(1000);
+
+// Unloading a scene of N objects, each with one component that has every-frame work: the
+// switch to an empty scene, which removes them all (their hooks run, their memory is freed).
+void BM_UnloadScene(benchmark::State& state) {
+    Runtime rt;
+    const int n = static_cast<int>(state.range(0));
+    rt.SceneList().SetBuild({"big", "empty"});
+    rt.SceneList().SetBuilder([n](Runtime& r, const std::string& name) -> std::optional<std::string> {
+        if (name == "big")
+            for (int i = 0; i < n; ++i) r.Create("obj" + std::to_string(i)).Add<Spinner>();
+        return std::nullopt;
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.SceneList().Load("big");
+        rt.Frame(Runtime::kFrameTime);
+        rt.SceneList().Load("empty");
+        state.ResumeTiming();
+        rt.Frame(Runtime::kFrameTime);
+    }
+}
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pawlour

@@ -29,7 +29,7 @@ void BM_PingPongMove(benchmark::State& state) {
                                                        benchmark::Counter::kInvert);
     state.counters["bytes_per_tween"] = static_cast<double>(tweens.BytesHeld()) / tweens.CurveCount();
 }
-BENCHMARK(BM_PingPongMove)->Arg(10000);
+BENCHMARK(BM_PingPongMove)->Arg(10000)->Arg(100000);
 
 }  // namespace
 }  // namespace pawlour

@@ -124,6 +124,15 @@ public:
     /// The operation named `name`, or nullptr.
     [[nodiscard]] const OpInfo* FindOp(std::string_view name) const;
     [[nodiscard]] const std::vector<FieldInfo>& Fields() const { return fields_; }
+    /// Whether the class has its own every-frame hook (Update); the frame loop calls only those.
+    [[nodiscard]] bool HasUpdate() const { return hasUpdate_; }
+    /// Whether the class has its own every-step hook (FixedUpdate); the physics steps call only those.
+    [[nodiscard]] bool HasFixedUpdate() const { return hasFixedUpdate_; }
+    /// Records which of the two hooks the class overrides (PAWLOUR_REGISTER does it).
+    void SetHooks(bool update, bool fixedUpdate) {
+        hasUpdate_ = update;
+        hasFixedUpdate_ = fixedUpdate;
+    }
 
     void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
     /// Field `index` in registration order, to mark.
@@ -145,6 +154,8 @@ private:
     mutable std::shared_ptr<Component> prototype_;  ///< made on first use
     std::vector<FieldInfo> fields_;
     std::unordered_map<std::string, OpInfo> ops_;
+    bool hasUpdate_ = true;       ///< until told otherwise, called as every class may be
+    bool hasFixedUpdate_ = true;
 };
 
 namespace detail {
@@ -174,6 +185,13 @@ template <class A> constexpr ArgKind ArgKindOf() {
 }
 
 template <class A> const A& ArgAs(const OpArg& arg) { return std::get<A>(arg); }
+
+/// Whether `T` has its own Update / FixedUpdate: naming the hook through T finds the base
+/// class's empty one unless T, or a class between it and the base, declares its own.
+template <class T, class Base>
+constexpr bool OverridesUpdate() { return !std::is_same_v<decltype(&T::Update), void (Base::*)()>; }
+template <class T, class Base>
+constexpr bool OverridesFixedUpdate() { return !std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>; }
 
 /// Starts `seq` on `owner` under the operation's name; defined with the sequences.
 void StartNamedSequence(Component& owner, std::string_view name, Sequence seq);
@@ -368,6 +386,8 @@ private:
         static ::pawlour::ComponentClass* record = [] {                                 \
             auto* r = new ::pawlour::ComponentClass(                                    \
                 #T, [] { return std::unique_ptr<::pawlour::Component>(new T()); });     \
+            r->SetHooks(::pawlour::detail::OverridesUpdate<T, ::pawlour::Component>(),  \
+                        ::pawlour::detail::OverridesFixedUpdate<T, ::pawlour::Component>()); \
             ::pawlour::ClassBuilder<T> b(*r);                                           \
             Describe_##T(b);                                                            \
             return r;                                                                   \

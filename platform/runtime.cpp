@@ -58,7 +58,7 @@ Runtime::~Runtime() {
     sequences_.StopAll();
     // Then the game ends as a scene unloads, kept objects too: every component gets its
     // OnDisable and OnDestroy, so nothing static keeps pointing at what is freed next.
-    for (GameObject* root : std::vector<GameObject*>(roots_)) Remove(*root);
+    RemoveRoots(true);
     FlushRemovals();
     sequences_.StopAll();  // a hook may have started one
     tweens_->Clear();
@@ -138,7 +138,11 @@ OutsideServices& Runtime::Services() {
 
 void Runtime::UseServices(std::unique_ptr<OutsideServices> services) { services_ = std::move(services); }
 
-void Runtime::Track(Component& c) { live_.push_back(&c); }
+void Runtime::Track(Component& c) {
+    live_.push_back(&c);
+    if (c.Class().HasUpdate()) updaters_.push_back(&c);
+    if (c.Class().HasFixedUpdate()) fixedUpdaters_.push_back(&c);
+}
 
 // A clone is built as a hidden root, so that nothing wakes before its references point into
 // the copy and so that a parent inside the template never sees the copy while it is walked;
@@ -244,9 +248,11 @@ void Runtime::Remove(GameObject& object, float delay) {
 void Runtime::MarkRemoved(GameObject& o) {
     o.removed_ = true;
     o.activeInHierarchy_ = false;  // no hook runs now; OnDisable follows at the end of the frame
-    Unindex(o);
-    sequences_.StopObject(o);
-    tweens_->RemoveObject(o);
+    if (!bulkRemoval_) {
+        Unindex(o);
+        sequences_.StopObject(o);
+        tweens_->RemoveObject(o);
+    }
     for (auto& c : o.components_) {
         if (!c->removed_) {
             c->removed_ = true;
@@ -254,6 +260,20 @@ void Runtime::MarkRemoved(GameObject& o) {
         }
     }
     for (GameObject* k : o.children_) MarkRemoved(*k);
+}
+
+// Removes every root (but the kept ones unless `keptToo`), as Remove does, at the cost of
+// one walk: per object, the name index and the sequences would each be searched, O(N²) over
+// a scene. Tweens are the caller's to clear.
+void Runtime::RemoveRoots(bool keptToo) {
+    bulkRemoval_ = true;
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        if (keptToo || !root->kept_) Remove(*root);
+    bulkRemoval_ = false;
+    byName_.clear();
+    for (auto& o : objects_)
+        if (!o->removed_) Index(*o);
+    sequences_.StopRemovedObjects();
 }
 
 void Runtime::Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat) {
@@ -367,8 +387,7 @@ void Runtime::RefuseScene(const std::string& error) {
 // Everything but the kept objects goes: hooks OnDisable and OnDestroy run for the removed
 // components, then their memory is freed with the graveyard of the old scene.
 void Runtime::UnloadScene() {
-    for (GameObject* root : std::vector<GameObject*>(roots_))
-        if (!root->kept_) Remove(*root);
+    RemoveRoots(false);
     timedRemovals_.clear();
     tweens_->Clear();
     input_->Clear();
@@ -399,9 +418,9 @@ void Runtime::RunFixedSteps() {
     while (clock_.fixedOwed + 1e-7 >= step) {
         clock_.fixedOwed -= step;
         inFixedStep_ = true;
-        const size_t n = live_.size();
+        const size_t n = fixedUpdaters_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
+            Component* c = fixedUpdaters_[i];
             if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
         physics_->Step(Clock::fixedDeltaTime);
@@ -410,9 +429,9 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::RunUpdates() {
-    const size_t n = live_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->IsActiveAndEnabled()) c->Update();
     }
 }
@@ -451,7 +470,10 @@ void Runtime::RunScheduled() {
 }
 
 // Removed components get OnDisable (when they had OnEnable) and OnDestroy, leave their
-// object's list and move to the graveyard; removed objects leave the tree.
+// object's list and move to the graveyard; removed objects leave the tree. Hooks may remove
+// more: those go in the next pass. Each list is compacted once per pass (by the removed
+// flag, which every component and object marked so far carries), so a pass costs the
+// lists' length, not their length times the removals.
 void Runtime::FlushRemovals() {
     while (!removedComponents_.empty() || !removedObjects_.empty()) {
         std::vector<Component*> comps;
@@ -465,11 +487,14 @@ void Runtime::FlushRemovals() {
         }
         std::vector<GameObject*> objs;
         objs.swap(removedObjects_);
+        auto gone = [](const Component* c) { return c->removed_; };
+        std::erase_if(live_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(fixedUpdaters_, gone);
+        std::erase_if(pendingStart_, gone);
+        for (Scheduled& s : scheduled_)
+            if (s.owner->removed_) s.cancelled = true;
         for (Component* c : comps) {
-            std::erase(live_, c);
-            std::erase(pendingStart_, c);
-            for (Scheduled& s : scheduled_)
-                if (s.owner == c) s.cancelled = true;
             auto& list = c->object_->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -477,23 +502,29 @@ void Runtime::FlushRemovals() {
                 list.erase(it);
             }
         }
-        for (GameObject* o : objs) {
-            auto& siblings = o->parent_ && !o->parent_->removed_ ? o->parent_->children_ : roots_;
-            std::erase(siblings, o);
-            std::vector<GameObject*> stack{o};
-            while (!stack.empty()) {
-                GameObject* cur = stack.back();
-                stack.pop_back();
-                for (GameObject* k : cur->children_) stack.push_back(k);
-                auto it = std::find_if(objects_.begin(), objects_.end(), [cur](auto& p) { return p.get() == cur; });
-                if (it != objects_.end()) {
-                    graveyard_.push_back(std::move(*it));
-                    objects_.erase(it);
-                }
-            }
-        }
+        DetachRemoved(objs);
         std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
     }
+}
+
+// The removed objects `objs` (tops of removed subtrees) leave their parents' child lists
+// (or the roots), and every removed object leaves objects_ for the graveyard, in order.
+void Runtime::DetachRemoved(const std::vector<GameObject*>& objs) {
+    if (objs.empty()) return;
+    auto gone = [](const GameObject* o) { return o->removed_; };
+    std::vector<GameObject*> parents;
+    bool roots = false;
+    for (GameObject* o : objs) {
+        if (o->parent_ && !o->parent_->removed_) parents.push_back(o->parent_);
+        else roots = true;
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (GameObject* p : parents) std::erase_if(p->children_, gone);
+    if (roots) std::erase_if(roots_, gone);
+    auto firstGone = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->removed_; });
+    for (auto it = firstGone; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
+    objects_.erase(firstGone, objects_.end());
 }
 
 // ---- Helpers for game code ---------------------------------------------------------------

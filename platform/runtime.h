@@ -21,6 +21,12 @@
 // Loops over objects, components, sequences and tweens are safe against the callbacks they
 // run: additions made during a loop join at the next pass, removals only mark their target
 // and take effect in step 10.
+//
+// Costs. Steps 4 and 6 walk only the components whose class has the hook (most have
+// neither). Removing N objects, one at a time or a whole scene at an unload, costs O(N):
+// the lists they leave are each compacted once per pass of step 10 (by the removed flag),
+// never searched per object; a scene's unload marks everything first and then rebuilds the
+// name index and ends the removed objects' sequences in one sweep each.
 #pragma once
 
 #include <cstdint>
@@ -204,6 +210,8 @@ private:
     void Index(GameObject& o);
     void Unindex(GameObject& o);
     void MarkRemoved(GameObject& o);
+    void RemoveRoots(bool keptToo);
+    void DetachRemoved(const std::vector<GameObject*>& objs);
     GameObject& CloneInto(const GameObject& source, GameObject* parent,
                           std::unordered_map<const GameObject*, GameObject*>& map);
 
@@ -234,6 +242,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;        ///< live objects, creation order
     std::vector<GameObject*> roots_;                          ///< root objects in order
     std::vector<Component*> live_;                            ///< live components, creation order
+    std::vector<Component*> updaters_;                        ///< those of live_ with an Update
+    std::vector<Component*> fixedUpdaters_;                   ///< those of live_ with a FixedUpdate
     std::vector<Component*> pendingStart_;                    ///< added, not yet started
     std::vector<GameObject*> removedObjects_;                 ///< removal requested this frame
     std::vector<Component*> removedComponents_;               ///< removal requested this frame
@@ -248,6 +258,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool inFixedStep_ = false;
+    bool bulkRemoval_ = false;  ///< marking a whole scene: index and sequences follow in one sweep
     Runtime* previous_ = nullptr;  ///< the runtime that was current before this one
 };
 

@@ -151,6 +151,12 @@ void SequenceRunner::StopObject(const GameObject& object) {
     if (depth_ == 0) Compact();
 }
 
+void SequenceRunner::StopRemovedObjects() {
+    for (auto& e : entries_)
+        if (e->owner->Object().IsRemoved()) Finish(*e);
+    if (depth_ == 0) Compact();
+}
+
 void SequenceRunner::StopAll() {
     for (auto& e : entries_) Finish(*e);
     if (depth_ == 0) Compact();

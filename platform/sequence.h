@@ -138,6 +138,8 @@ public:
     void Stop(const Component& owner, std::string_view name = {}, bool byName = false);
     /// Ends the sequences whose owner sits on `object`.
     void StopObject(const GameObject& object);
+    /// Ends the sequences whose owner sits on a removed object (one sweep for a whole scene).
+    void StopRemovedObjects();
     /// Ends every sequence.
     void StopAll();
     /// How many sequences are waiting.
