@@ -2,6 +2,7 @@
 // scheduled operations, scene loads, time and the shared random generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ public:
 };
 PAWLOUR_REGISTER(OtherProbe, c) { c.Op("Poke", &OtherProbe::Poke); }
 
+// A hook inherited from a game base class: the frame loop must still find it.
+class CountingBase : public Component {
+public:
+    int updates = 0, steps = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++steps; }
+};
+class InheritsHooks : public CountingBase {
+    PAWLOUR_COMPONENT(InheritsHooks)
+};
+PAWLOUR_REGISTER(InheritsHooks, c) { (void)c; }
+
 class RuntimeTest : public ::testing::Test {
 protected:
     RuntimeTest() { Probe::journal = &journal; }
@@ -101,6 +114,13 @@ TEST_F(RuntimeTest, ObjectsLoadedTogetherWakeThenStartThenUpdate) {
     rt.Frame(Runtime::kFrameTime);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "a:start", "b:start",
                                                 "a:update", "b:update"}));
+}
+
+TEST_F(RuntimeTest, HooksInheritedFromABaseClassRun) {
+    auto& c = rt.Create("A").Add<InheritsHooks>();
+    rt.Advance(0.1f);  // 6 frames, 5 physics steps
+    EXPECT_EQ(c.updates, 6);
+    EXPECT_EQ(c.steps, 5);
 }
 
 TEST_F(RuntimeTest, ComponentAddedAtRunTimeStartsBeforeItsFirstFrame) {
@@ -538,6 +558,37 @@ TEST_F(ScenesTest, KeptObjectsAndStaticsSurviveALoad) {
     EXPECT_EQ(music.Get<OtherProbe>(), &probe);
     EXPECT_EQ(GameManager::Instance().brush1count, 3);
     GameManager::Instance().brush1count = 0;
+}
+
+// An unload removes the whole scene at once: its sequences end and its names go, while a
+// kept object keeps its name, its children's names and its sequences.
+TEST_F(ScenesTest, AnUnloadEndsTheScenesSequencesAndNamesButNotTheKeptOnes) {
+    std::vector<std::string> journal;
+    Probe::journal = &journal;
+    rt.SceneList().Load("Menu");
+    rt.Frame(Runtime::kFrameTime);
+    auto& music = rt.Create("Music");
+    rt.Create("Clip", &music);
+    rt.KeepAcrossLoads(music);
+    Probe::nextLabel = "kept";
+    auto& kept = music.Add<Probe>();
+    kept.StartSequence(kept.Count());
+    Probe::nextLabel = "scene";
+    auto& scene = rt.Create("Clip").Add<Probe>();  // same name as the kept child
+    scene.StartSequence(scene.Count());
+    rt.SceneList().Load("Play");
+    rt.Advance(1.05f);
+    Probe::journal = nullptr;
+    auto counted = [&](const std::string& who) {
+        return std::count_if(journal.begin(), journal.end(),
+                             [&](const std::string& s) { return s.starts_with(who + ":count"); });
+    };
+    EXPECT_EQ(counted("kept"), 2);
+    EXPECT_EQ(counted("scene"), 1);
+    ASSERT_EQ(rt.FindAll("Clip").size(), 1u);
+    EXPECT_EQ(rt.Find("Clip")->Parent(), &music);
+    EXPECT_EQ(rt.Find("Music"), &music);
+    EXPECT_EQ(rt.Find("MenuRoot"), nullptr);
 }
 
 // A stand-in (from Need<T>() on an object without T) and a removed component get no calls,
