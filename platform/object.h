@@ -209,21 +209,23 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
 
-    Runtime* runtime_;
-    std::string name_;                                   ///< exact, case-sensitive
-    std::string tag_ = "Untagged";                       ///< compared by exact equality
+    // What a tween reads and writes every frame comes first, within one cache line: a scene
+    // of many bobbing objects is walked once a frame, one miss per object.
     bool activeSelf_ = true;                             ///< own flag
     bool activeInHierarchy_ = false;                     ///< derived; the runtime sets it on creation
     bool removed_ = false;                               ///< removal requested
     bool kept_ = false;                                  ///< survives scene loads
+    mutable bool worldDirty_ = true;                     ///< world_ must be recomputed
     GameObject* parent_ = nullptr;                       ///< nullptr for a root
     std::vector<GameObject*> children_;                  ///< ordered
-    std::vector<std::unique_ptr<Component>> components_; ///< ordered
     Vec3 localPosition_{0.f};
     Vec3 localEuler_{0.f};
     Vec3 localScale_{1.f};
+    Runtime* runtime_;
+    std::vector<std::unique_ptr<Component>> components_; ///< ordered
+    std::string name_;                                   ///< exact, case-sensitive
+    std::string tag_ = "Untagged";                       ///< compared by exact equality
     mutable Mat4 world_{1.f};       ///< cached local-to-world
-    mutable bool worldDirty_ = true;
     /// The tween engine's index of this object's tweens: where its move, rotate and scale
     /// curve tweens sit in the engine (-1: none).
     struct TweenSlots {

@@ -184,6 +184,9 @@ namespace {
 // land a 1 s leg in the 60th frame and not the 61st.
 constexpr double kEpsilon = 1e-5;
 
+// How many tweens ahead Advance asks for a tween's object.
+constexpr size_t kPrefetchAhead = 16;
+
 Vec3 Read(const GameObject& o, TweenEngine::Kind kind, bool local) {
     switch (kind) {
         case TweenEngine::Kind::Move: return local ? o.LocalPosition() : o.Position();
@@ -226,56 +229,60 @@ int16_t TweenEngine::Intern(const std::string& op) {
     return static_cast<int16_t>(names_.size() - 1);
 }
 
-bool TweenEngine::Identical(const CurveTween& a, const CurveTween& b) const {
-    return a.from == b.from && a.named == b.named && a.requested == b.requested && a.local == b.local &&
-           a.bySpeed == b.bySpeed && a.timeOrSpeed == b.timeOrSpeed && a.delay == b.delay &&
-           a.ease == b.ease && a.loop == b.loop && a.onComplete == b.onComplete && a.target == b.target;
+bool TweenEngine::Identical(const CurveTween& a, const CurveRequest& ar, const CurveTween& b,
+                            const CurveRequest& br) {
+    return ar.from == br.from && a.named == b.named && ar.requested == br.requested && a.local == b.local &&
+           ar.bySpeed == br.bySpeed && ar.timeOrSpeed == br.timeOrSpeed && ar.delay == br.delay &&
+           a.ease == b.ease && a.loop == b.loop && ar.onComplete == br.onComplete && ar.target == br.target;
 }
 
 void TweenEngine::Curve(GameObject& o, Kind kind, bool from, const TweenSpec& request) {
     if (o.IsRemoved()) return;  // removed objects and stand-ins never move
     CurveTween c{};
+    CurveRequest r{};
     c.object = &o;
-    c.target = request.onCompleteTarget ? request.onCompleteTarget : &o;
+    r.target = request.onCompleteTarget ? request.onCompleteTarget : &o;
     c.kind = kind;
     c.named = static_cast<uint8_t>((request.x ? 1 : 0) | (request.y ? 2 : 0) | (request.z ? 4 : 0));
-    c.requested = {request.x.value_or(0.f), request.y.value_or(0.f), request.z.value_or(0.f)};
-    c.bySpeed = request.speed.has_value();
-    c.timeOrSpeed = c.bySpeed ? *request.speed : std::max(request.time, 0.f);
-    c.delay = std::max(request.delay, 0.f);
+    r.requested = {request.x.value_or(0.f), request.y.value_or(0.f), request.z.value_or(0.f)};
+    r.bySpeed = request.speed.has_value();
+    r.timeOrSpeed = r.bySpeed ? *request.speed : std::max(request.time, 0.f);
+    r.delay = std::max(request.delay, 0.f);
     c.ease = static_cast<uint8_t>(request.ease);
-    c.loop = static_cast<uint8_t>(request.loop);
+    c.loop = static_cast<uint8_t>(request.loop) & 3u;
     c.local = request.local;
-    c.from = from;
-    c.onComplete = request.onComplete.empty() ? int16_t{-1} : Intern(request.onComplete);
+    r.from = from;
+    r.onComplete = request.onComplete.empty() ? int16_t{-1} : Intern(request.onComplete);
     c.legStart = now_;
 
     int& slot = o.tweenSlots_.curve[static_cast<int>(kind)];
     if (slot >= 0 && !curves_[static_cast<size_t>(slot)].dead) {
-        CurveTween& running = curves_[static_cast<size_t>(slot)];
-        if (Identical(running, c)) return;
-        running.dead = true;
+        const auto running = static_cast<size_t>(slot);
+        if (Identical(curves_[running], requests_[running], c, r)) return;
+        curves_[running].dead = true;
         anyDead_ = true;
     }
     if (from) {
         // Set at once, before any delay; the way back ends on the values it had.
         const Vec3 current = Read(o, kind, c.local);
-        c.start = Merge(current, c.requested, c.named);
+        c.start = Merge(current, r.requested, c.named);
         c.end = current;
         Write(o, kind, c.local, c.start);
     }
-    if (c.delay == 0.f) Begin(c);
+    if (r.delay == 0.f) Begin(c, r);
     MakeRoom(curves_);
+    MakeRoom(requests_);
     curves_.push_back(c);
+    requests_.push_back(r);
     slot = static_cast<int>(curves_.size() - 1);
 }
 
 // A "to" tween reads its start here; both kinds learn their leg time.
-void TweenEngine::Begin(CurveTween& c) {
-    if (!c.from) {
+void TweenEngine::Begin(CurveTween& c, const CurveRequest& r) {
+    if (!r.from) {
         const Vec3 current = Read(*c.object, c.kind, c.local);
         c.start = current;
-        c.end = Merge(current, c.requested, c.named);
+        c.end = Merge(current, r.requested, c.named);
         if (c.kind == Kind::Rotate) {
             for (int i = 0; i < 3; ++i) {
                 if (!(c.named & (1u << i))) continue;
@@ -286,10 +293,10 @@ void TweenEngine::Begin(CurveTween& c) {
             }
         }
     }
-    if (!c.bySpeed) {
-        c.legTime = c.timeOrSpeed;
-    } else if (c.timeOrSpeed > 0.f) {
-        c.legTime = glm::length(c.end - c.start) / c.timeOrSpeed;
+    if (!r.bySpeed) {
+        c.legTime = r.timeOrSpeed;
+    } else if (r.timeOrSpeed > 0.f) {
+        c.legTime = glm::length(c.end - c.start) / r.timeOrSpeed;
     } else {
         c.legTime = std::numeric_limits<float>::infinity();
     }
@@ -370,7 +377,13 @@ void TweenEngine::Advance(float dt) {
     // Index loops over the counts at the start: tweens requested by completions join in
     // the next frame, and a completion may grow the arrays under us.
     const size_t curves = curves_.size();
-    for (size_t i = 0; i < curves; ++i) StepCurve(i, dt);
+    for (size_t i = 0; i < curves; ++i) {
+        // Each tween reads and writes its object, which lies elsewhere in memory: ask for
+        // the object a few tweens ahead, so that a scene of thousands of tweens does not
+        // wait on memory once per tween.
+        if (i + kPrefetchAhead < curves) __builtin_prefetch(curves_[i + kPrefetchAhead].object, 1);
+        StepCurve(i, dt);
+    }
     const size_t simples = simples_.size();
     for (size_t i = 0; i < simples; ++i) StepSimple(simples_[i], dt);
     advancing_ = false;
@@ -385,9 +398,10 @@ void TweenEngine::StepCurve(size_t i, float dt) {
         return;
     }
     if (!c.began) {
-        if (now_ - c.legStart + kEpsilon < c.delay) return;
-        c.legStart += c.delay;
-        Begin(c);
+        const CurveRequest& r = requests_[i];
+        if (now_ - c.legStart + kEpsilon < r.delay) return;
+        c.legStart += r.delay;
+        Begin(c, r);
     }
     const double elapsed = now_ - c.legStart;
     const bool ended = elapsed + kEpsilon >= c.legTime;
@@ -404,8 +418,8 @@ void TweenEngine::Apply(const CurveTween& c, float eased) {
 
 void TweenEngine::EndLeg(size_t i) {
     CurveTween& c = curves_[i];
-    const int16_t op = c.onComplete;
-    GameObject* target = c.target;
+    const int16_t op = requests_[i].onComplete;
+    GameObject* target = requests_[i].target;
     if (static_cast<LoopType>(c.loop) == LoopType::none) {
         c.dead = true;
         anyDead_ = true;
@@ -509,10 +523,14 @@ void TweenEngine::Compact() {
             continue;
         }
         slot = static_cast<int>(kept);
-        if (kept != i) curves_[kept] = c;
+        if (kept != i) {
+            curves_[kept] = c;
+            requests_[kept] = requests_[i];
+        }
         ++kept;
     }
     curves_.resize(kept);
+    requests_.resize(kept);
     kept = 0;
     for (size_t i = 0; i < simples_.size(); ++i) {
         if (simples_[i].dead) continue;
@@ -533,7 +551,8 @@ int TweenEngine::SimpleCount() const {
 
 size_t TweenEngine::BytesHeld() const {
     // The arrays' capacity, the interned names, and the index each object keeps.
-    size_t bytes = curves_.capacity() * sizeof(CurveTween) + simples_.capacity() * sizeof(SimpleTween);
+    size_t bytes = curves_.capacity() * sizeof(CurveTween) + requests_.capacity() * sizeof(CurveRequest) +
+                   simples_.capacity() * sizeof(SimpleTween);
     for (const std::string& n : names_) bytes += sizeof(std::string) + (n.capacity() > 15 ? n.capacity() : 0);
     // Every object carries its index whether it tweens or not; count it once per curve tween,
     // which over-counts objects with several.

@@ -28,7 +28,8 @@
 //   scene unloads.
 //
 // Data. Tweens are plain structs in two arrays in request order (curve, simple), advanced
-// in one loop each per frame. Each object keeps the index of its curve tween of each kind,
+// in one loop each per frame; a curve tween's request, which frames do not read, sits
+// beside it at the same index in a third array, so that the loop walks 48 bytes a tween. Each object keeps the index of its curve tween of each kind,
 // so every per-object curve operation is a lookup, not a search; simple tweens are few and
 // short-lived, and an object's removal looks through them.
 // Ended tweens are only flagged; the arrays are compacted after the frame's loop, in place.
@@ -192,29 +193,34 @@ public:
     void PunchRotation(GameObject& o, Vec3 punch, float duration, int vibrato, float elasticity);
 
 private:
-    /// One curve tween: the request (for the identical-request test) and the running state.
+    /// One curve tween's running state: what every frame reads, kept small so that a scene
+    /// full of bobbing decorations walks as little memory as it can.
     struct CurveTween {
         GameObject* object;        ///< what it moves
-        GameObject* target;        ///< where the completion runs
         double legStart;           ///< engine time at which the current leg (or the delay) began
-        Vec3 requested;            ///< the request's values (unnamed ones 0)
         Vec3 start;                ///< values at the start of the first leg
         Vec3 end;                  ///< values at its end
         float legTime;             ///< seconds per leg, known once it began
-        float timeOrSpeed;         ///< the request's time, or its speed when bySpeed
-        float delay;               ///< the request's delay
-        int16_t onComplete;        ///< index into names_, -1 for none
         Kind kind;
         uint8_t named;             ///< bit i set: coordinate i is named
         uint8_t ease;              ///< an Ease
-        uint8_t loop;              ///< a LoopType
+        uint8_t loop : 2;          ///< a LoopType
         bool local : 1;            ///< local space
-        bool from : 1;             ///< mode from
-        bool bySpeed : 1;          ///< timeOrSpeed is a speed
         bool began : 1;            ///< the delay is over and the legs run
         bool backward : 1;         ///< a ping-pong leg from end to start
         bool paused : 1;
         bool dead : 1;             ///< ended; dropped at the next compaction
+    };
+    /// The rest of a curve tween's request, at the same index in requests_: read when it
+    /// begins, at the end of a leg and by the identical-request test, not every frame.
+    struct CurveRequest {
+        GameObject* target;        ///< where the completion runs
+        Vec3 requested;            ///< the request's values (unnamed ones 0)
+        float timeOrSpeed;         ///< the request's time, or its speed when bySpeed
+        float delay;               ///< the request's delay
+        int16_t onComplete;        ///< index into names_, -1 for none
+        bool from;                 ///< mode from
+        bool bySpeed;              ///< timeOrSpeed is a speed
     };
     /// One simple tween.
     struct SimpleTween {
@@ -234,16 +240,18 @@ private:
     };
 
     void StepCurve(size_t i, float dt);
-    void Begin(CurveTween& c);
+    void Begin(CurveTween& c, const CurveRequest& r);
     void EndLeg(size_t i);
     void Apply(const CurveTween& c, float eased);
     void StepSimple(SimpleTween& s, float dt);
     SimpleTween& AddSimple(SimpleTween::Kind kind, GameObject& o, Vec3 from, Vec3 to, float duration);
-    [[nodiscard]] bool Identical(const CurveTween& a, const CurveTween& b) const;
+    [[nodiscard]] static bool Identical(const CurveTween& a, const CurveRequest& ar, const CurveTween& b,
+                                        const CurveRequest& br);
     [[nodiscard]] int16_t Intern(const std::string& op);
     void Compact();
 
     std::vector<CurveTween> curves_;    ///< in request order
+    std::vector<CurveRequest> requests_;  ///< curves_[i]'s request is requests_[i]
     std::vector<SimpleTween> simples_;  ///< in request order
     std::deque<std::string> names_;     ///< completion operation names, interned; a deque so
                                         ///< that a name being invoked stays put while a
