@@ -129,16 +129,29 @@ bool Overlaps(const SDL_FRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
 }
 
+bool Upright(const Painter::Placement& p) { return std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE; }
+
+// A copy that misses the texture's own size by a pixel at most, from the rounding of its
+// edges, is drawn at that size: the picture was rasterized for it, and SDL copies 1:1 many
+// times faster than it resizes. It keeps its top left corner.
+void OneToOne(SDL_Rect& dst, int w, int h) {
+    if (std::abs(dst.w - w) <= 1 && std::abs(dst.h - h) <= 1) {
+        dst.w = w;
+        dst.h = h;
+    }
+}
+
 void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, const Color& c,
           const SDL_Rect* src = nullptr) {
     const Uint8 alpha = Channel(c.a);
     SDL_SetTextureColorMod(pic.texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(pic.texture, alpha);
     SDL_SetTextureBlendMode(pic.texture, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE) {
+    if (Upright(p)) {
         // Edges rounded to the nearest pixel line: the software renderer would cut the
         // fractions off, leaving a gap along the bottom and right of a picture-wide backdrop.
-        const SDL_Rect dst = Snapped(p.dst.x, p.dst.y, p.dst.w, p.dst.h);
+        SDL_Rect dst = Snapped(p.dst.x, p.dst.y, p.dst.w, p.dst.h);
+        OneToOne(dst, src ? src->w : pic.width, src ? src->h : pic.height);
         SDL_RenderCopy(r, pic.texture, src, &dst);
     } else {
         SDL_RenderCopyExF(r, pic.texture, src, &p.dst, p.angle, &p.centre, p.flip);
@@ -152,13 +165,7 @@ void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, cons
 void Painter::Draw(const Runtime& rt, int width, int height) {
     map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
     const PixelRect& pic = map_.Picture();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
-    SDL_RenderFillRect(renderer_, &clip);
 
     Collect(rt);
     // Rasterize every sprite the frame needs at once, on worker threads.
@@ -170,6 +177,21 @@ void Painter::Draw(const Runtime& rt, int width, int height) {
         wanted.push_back(TextureCache::KeyFor(sd.sprite->path, sd.sprite->size.x * ppu, sd.sprite->size.y * ppu));
     }
     textures_.Prefetch(std::move(wanted));
+
+    // The bars black and the picture its background colour, unless an opaque backdrop
+    // drawn first covers them: two full-window fills that would only be painted over.
+    const bool covered = !items_.empty() && CoversPicture(items_.front());
+    const bool bars = clip.x > 0 || clip.y > 0 || clip.x + clip.w < width || clip.y + clip.h < height;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!covered || bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
 
     drawn_ = 0;
     for (const Item& item : items_) DrawItem(item, rt);
@@ -242,17 +264,47 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
     }
 }
 
-void Painter::DrawSprite(const Item& item) {
-    const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
-    if (Channel(sd.color.a) == 0) return;
+// The texture of a sprite display and where it goes, unscrolled; nullptr when nothing of
+// it shows.
+const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec2& content) {
+    if (Channel(sd.color.a) == 0) return nullptr;
     const Sprite& sprite = *sd.sprite;
-    const Placement p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
-    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
+    p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
+    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return nullptr;
     const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
     const PictureKey key = TextureCache::KeyFor(sprite.path, sprite.size.x * ppu, sprite.size.y * ppu);
     const Picture* pic = textures_.Get(key);
+    if (pic) content = ContentPixels(key, *pic, sprite.size);
+    return pic;
+}
+
+// Whether `item` paints every pixel of the picture over what lies beneath: an opaque
+// picture, fully opaque, upright, unmasked and unscrolled, whose copy covers the picture.
+// Then the fills beneath it would be painted over at once.
+bool Painter::CoversPicture(const Item& item) {
+    if (item.kind != Item::Kind::Sprite) return false;
+    const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+    if (Channel(sd.color.a) != 255 || sd.maskInteraction != SpriteDisplay::MaskInteraction::None) return false;
+    if (sd.material && (sd.material->mainTexOffset.x != 0.f || sd.material->mainTexOffset.y != 0.f)) return false;
+    Placement p;
+    Vec2 content;
+    const Picture* pic = SpritePicture(sd, p, content);
+    if (!pic || !pic->opaque) return false;
+    const Placement fitted = FitToTexture(p, *pic, content);
+    if (!Upright(fitted)) return false;
+    SDL_Rect dst = Snapped(fitted.dst.x, fitted.dst.y, fitted.dst.w, fitted.dst.h);
+    OneToOne(dst, pic->width, pic->height);
+    const PixelRect& area = map_.Picture();
+    const SDL_Rect clip = Snapped(area.x, area.y, area.w, area.h);
+    return dst.x <= clip.x && dst.y <= clip.y && dst.x + dst.w >= clip.x + clip.w && dst.y + dst.h >= clip.y + clip.h;
+}
+
+void Painter::DrawSprite(const Item& item) {
+    const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+    Placement p;
+    Vec2 content;
+    const Picture* pic = SpritePicture(sd, p, content);
     if (!pic) return;
-    const Vec2 content = ContentPixels(key, *pic, sprite.size);
     if (sd.material) {
         const Vec2 offset = sd.material->mainTexOffset;
         if (offset.x != 0.f || offset.y != 0.f) pic = Scrolled(*pic, content, offset.x, offset.y);

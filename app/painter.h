@@ -65,6 +65,8 @@ private:
     void Visit(const class GameObject& o, int& rank);
     void DrawItem(const Item& item, const Runtime& rt);
     void DrawSprite(const Item& item);
+    const Picture* SpritePicture(const class SpriteDisplay& sd, Placement& p, Vec2& content);
+    bool CoversPicture(const Item& item);
     void DrawParticles(const Item& item, const Runtime& rt);
     void DrawText(const Item& item);
     void DrawMasked(const Item& item, const Picture& picture, const Placement& p);

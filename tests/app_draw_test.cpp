@@ -174,6 +174,40 @@ TEST_F(DrawTest, APictureWideBackdropCoversThePictureToItsEdges) {
     }
 }
 
+// A frame drawn over a picture-wide red backdrop leaves red everywhere; a backdrop that no
+// longer covers the whole picture, or lets it show through, must have the background beneath.
+TEST_F(DrawTest, ABackdropThatDoesNotCoverThePictureHasTheBackgroundBeneath) {
+    const Sprite wall = apptest::SolidSprite(dir, "wall", {16.f / 9.f * 10.f, 10.f}, "#ff0000");
+    struct Case {
+        const char* what;
+        float x, alpha;
+        Uint32 left;  // at the picture's left edge
+    };
+    const Case cases[] = {
+        {"moved right", 2.f, 1.f, kBackdrop},
+        {"half transparent", 0.f, 0.5f, 0},  // between red and the background
+    };
+    GameObject& o = WithSprite("wall", wall);
+    auto& sd = *o.Get<SpriteDisplay>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o.SetPosition({0.f, 0.f, 0.f});
+        sd.color.a = 1.f;
+        Draw();
+        ASSERT_EQ(At({-8.8f, 0.f}), kRed);
+        o.SetPosition({c.x, 0.f, 0.f});
+        sd.color.a = c.alpha;
+        Draw();
+        const Uint32 left = At({-8.8f, 0.f});
+        if (c.left) {
+            EXPECT_EQ(left, c.left);
+        } else {
+            EXPECT_NE(left, kRed);
+            EXPECT_TRUE(Near(left, 0x981a3d)) << std::hex << left;  // (255 + 49) / 2, 77 / 2, 121 / 2
+        }
+    }
+}
+
 // A 4×2 green sprite over the centre; a 2×2 mask over its left half.
 TEST_F(DrawTest, MasksShowTheirSpritesOnlyInsideOrOnlyOutside) {
     using MI = SpriteDisplay::MaskInteraction;
