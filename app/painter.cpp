@@ -253,6 +253,13 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
             const auto& ri = static_cast<const UIRawImage&>(*item.component);
             const Placement p = Place(ri.Object().LocalToWorld(), ri.size, {0.5f, 0.5f}, false, map_, {});
             if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
+            if (ri.texture->pixels) {
+                const Picture* pic = textures_.Pixels(ri.texture->pixels);
+                if (!pic) return;
+                Blit(renderer_, *pic, p, Color{});
+                ++drawn_;
+                break;
+            }
             const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
             const PictureKey key = TextureCache::KeyFor(ri.texture->path, ri.size.x * ppu, ri.size.y * ppu);
             const Picture* pic = textures_.Get(key);

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/image.h"
 #include "platform/log.h"
 
 namespace pawlour {
@@ -78,6 +79,8 @@ TextureCache::~TextureCache() {
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
     for (auto& [key, e] : texts_)
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    for (auto& [image, e] : pixels_)
+        if (e.entry.picture.texture) SDL_DestroyTexture(e.entry.picture.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (!fonts_.empty()) TTF_Quit();
 }
@@ -193,6 +196,28 @@ const Picture* TextureCache::Text(const std::string& text, int pointSize) {
     return e.picture.texture ? &e.picture : nullptr;
 }
 
+const Picture* TextureCache::Pixels(const std::shared_ptr<const DecodedImage>& image) {
+    if (!image) return nullptr;
+    auto [it, made] = pixels_.try_emplace(image.get());
+    PixelEntry& e = it->second;
+    e.entry.lastUsed = frame_;
+    if (!made) return e.entry.picture.texture ? &e.entry.picture : nullptr;
+    e.image = image;
+    if (image->width <= 0 || image->height <= 0 || image->width > kMaxTextureSide ||
+        image->height > kMaxTextureSide)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image->rgba.data()), image->width,
+                                                        image->height, 32, image->width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    e.entry.picture.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.entry.picture.width = image->width;
+    e.entry.picture.height = image->height;
+    if (e.entry.picture.texture) SDL_SetTextureBlendMode(e.entry.picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    return e.entry.picture.texture ? &e.entry.picture : nullptr;
+}
+
 void TextureCache::EndFrame() {
     // Looking for idle entries every frame would cost more than it saves.
     if (++frame_ % 60 != 0) return;
@@ -204,6 +229,14 @@ void TextureCache::EndFrame() {
         if (idle && newest[it->first.path] > it->second.lastUsed) {
             if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
             it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (frame_ - it->second.entry.lastUsed > kTextIdleFrames) {
+            if (it->second.entry.picture.texture) SDL_DestroyTexture(it->second.entry.picture.texture);
+            it = pixels_.erase(it);
         } else {
             ++it;
         }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,8 @@ struct SDL_Texture;
 struct _TTF_Font;
 
 namespace pawlour {
+
+struct DecodedImage;
 
 /// A texture and what the painter needs to know of it.
 struct Picture {
@@ -60,6 +63,9 @@ public:
     const Picture* Get(const PictureKey& key);
     /// Makes the missing textures of `keys` at once, rasterizing on worker threads.
     void Prefetch(std::vector<PictureKey> keys);
+    /// A texture of decoded pixels (a picture from outside), made on first use and kept while
+    /// it is drawn; nullptr when it cannot be made.
+    const Picture* Pixels(const std::shared_ptr<const DecodedImage>& image);
     /// `text` rendered in white at `pointSize` (clamped to [1, 1000]); nullptr when the text
     /// is empty or no font is found.
     const Picture* Text(const std::string& text, int pointSize);
@@ -67,7 +73,7 @@ public:
     void EndFrame();
 
     /// How many picture and text entries are held.
-    [[nodiscard]] size_t Size() const { return pictures_.size() + texts_.size(); }
+    [[nodiscard]] size_t Size() const { return pictures_.size() + texts_.size() + pixels_.size(); }
 
 private:
     struct Entry {
@@ -81,6 +87,11 @@ private:
     long long frame_ = 0;
     std::map<PictureKey, Entry> pictures_;                 ///< failed loads hold a null texture
     std::map<std::pair<std::string, int>, Entry> texts_;   ///< by text and point size
+    struct PixelEntry {
+        Entry entry;
+        std::shared_ptr<const DecodedImage> image;  ///< held so its address stays its own
+    };
+    std::map<const DecodedImage*, PixelEntry> pixels_;   ///< pictures from outside
     std::map<int, _TTF_Font*> fonts_;                      ///< by point size
     std::string fontPath_;                                 ///< "" until looked up; "-" when none
 };

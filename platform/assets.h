@@ -30,11 +30,15 @@
 namespace pawlour {
 
 /// A picture. Its size in world units comes from the SVG (100 px per unit).
+struct DecodedImage;
+
 struct Sprite {
     std::string name;     ///< file name without folder and extension
     std::string path;     ///< file to decode
     Vec2 size{1.f, 1.f};  ///< width and height in world units
     Vec2 pivot{0.5f, 0.5f};  ///< the point at the object's origin, in [0, 1] of the size, from bottom left
+    /// A picture from outside (a downloaded cover image), shown instead of `path`.
+    std::shared_ptr<const DecodedImage> pixels;
 };
 
 /// A sound.

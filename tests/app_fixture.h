@@ -52,7 +52,7 @@ inline Sprite TwoColourSprite(const TempDir& dir, const std::string& name, Vec2 
                             std::to_string(h) + "\" fill=\"" + left + "\"/><rect x=\"" + std::to_string(w / 2) +
                             "\" y=\"0\" width=\"" + std::to_string(w - w / 2) + "\" height=\"" + std::to_string(h) +
                             "\" fill=\"" + right + "\"/></svg>";
-    return {name, dir.Write(name + ".svg", svg), size, {0.5f, 0.5f}};
+    return {name, dir.Write(name + ".svg", svg), size, {0.5f, 0.5f}, nullptr};
 }
 
 /// A sprite of `size` world units filled with colour `top` on its upper half and `bottom`
@@ -66,7 +66,7 @@ inline Sprite TopBottomSprite(const TempDir& dir, const std::string& name, Vec2 
                             std::to_string(h / 2) + "\" fill=\"" + top + "\"/><rect x=\"0\" y=\"" + std::to_string(h / 2) +
                             "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h - h / 2) +
                             "\" fill=\"" + bottom + "\"/></svg>";
-    return {name, dir.Write(name + ".svg", svg), size, {0.5f, 0.5f}};
+    return {name, dir.Write(name + ".svg", svg), size, {0.5f, 0.5f}, nullptr};
 }
 
 /// A sprite of one colour.

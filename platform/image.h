@@ -1,0 +1,51 @@
+// Pictures from outside: the cover images of the promotion strip.
+//
+// What it must do. Turn downloaded bytes into pixels the game can show, and refuse what it
+// should not try: more bytes than a cap, a format other than PNG, JPEG or WebP, or a header
+// that declares more pixels than a cap allows (a 20,000 × 20,000 PNG is a few hundred bytes
+// and would take 1.6 GB to decode). Those checks read the header only, before any decoding;
+// bytes that pass and still do not decode are refused too. Every refusal says why in one
+// line.
+//
+// How. The header's declared size is read by hand for each of the three formats; SDL_image
+// decodes from memory and the result is converted to 8-bit RGBA, row by row, top first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pawlour {
+
+/// What a picture from outside may be.
+struct ImageLimits {
+    std::size_t maxBytes = 4u << 20;  ///< encoded size
+    int maxSide = 2048;               ///< width and height, pixels
+};
+
+/// Decoded pixels: 8-bit RGBA, rows top first, `width` × 4 bytes a row.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// The format and size an image header declares.
+struct ImageHeader {
+    enum class Format { Png, Jpeg, WebP } format = Format::Png;
+    int width = 0;
+    int height = 0;
+};
+
+/// The header of PNG, JPEG or WebP `bytes`; nothing for any other bytes.
+[[nodiscard]] std::optional<ImageHeader> ReadImageHeader(std::string_view bytes);
+
+/// The pixels of `bytes` within `limits`; nothing, and one line in `error`, when the bytes
+/// are refused or do not decode.
+[[nodiscard]] std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimits& limits,
+                                                      std::string& error);
+
+}  // namespace pawlour
