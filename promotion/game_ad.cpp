@@ -1,0 +1,85 @@
+#include "promotion/game_ad.h"
+
+#include <chrono>
+#include <future>
+
+#include "platform/components.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "promotion/page_download.h"
+#include "promotion/promotion_pages.h"
+#include "shell/parental_gate.h"
+
+namespace pawlour {
+
+PAWLOUR_REGISTER(GameAd, c) {
+    c.Field("Img", &GameAd::Img);
+    c.Field("Name", &GameAd::Name);
+    c.Field("ShowText", &GameAd::ShowText);
+    c.Field("BundleId", &GameAd::BundleId);
+    c.Op("RegistorButton", &GameAd::RegistorButton);
+    c.Op("OpenLink", &GameAd::OpenLink);
+}
+
+namespace {
+
+struct Decoded {
+    std::optional<DecodedImage> image;
+    std::string error;
+};
+
+// Decoding a picture can take longer than a frame: it runs beside the game.
+std::future<Decoded> DecodeAside(std::string bytes) {
+    return std::async(std::launch::async, [bytes = std::move(bytes)] {
+        Decoded d;
+        d.image = DecodeImage(bytes, ImageLimits{}, d.error);
+        return d;
+    });
+}
+
+}  // namespace
+
+void GameAd::SetUp(const std::string& mediaUrl, const std::string& name, const std::string& bundleId) {
+    BundleId = bundleId;
+    StartSequence(DownloadImage(mediaUrl, name), "DownloadImage");
+}
+
+Sequence GameAd::DownloadImage(std::string MediaUrl, std::string name) {
+    PageDownload download;
+    HttpLimits limits = Runtime::Current().Services().Settings().download;
+    limits.maxBytes = ImageLimits{}.maxBytes;
+    download.Start(MediaUrl, limits);
+    co_await WaitUntil([d = &download] { return d->done; });
+    if (!download.result.Ok()) {
+        Log::Info(download.result.error);
+    } else {
+        std::future<Decoded> decoding = DecodeAside(std::move(download.result.body));
+        co_await WaitUntil([f = &decoding] { return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        Decoded decoded = decoding.get();
+        if (!decoded.image) {
+            Log::Info(decoded.error);
+        } else {
+            UIRawImage& shown = Img->Need<UIRawImage>();
+            picture_ = std::make_unique<Sprite>();
+            picture_->name = BundleId;
+            picture_->size = shown.size;
+            picture_->pixels = std::make_shared<const DecodedImage>(std::move(*decoded.image));
+            shown.texture = picture_.get();
+        }
+    }
+    Name->Need<UIText>().text = name;
+    Name->SetActive(ShowText);
+    RegistorButton();
+}
+
+void GameAd::RegistorButton() {
+    if (UIButton* button = Object().Get<UIButton>()) button->AddListener([this] { OpenLink(); });
+}
+
+void GameAd::OpenLink() {
+    OpenThroughParentalGate(StoreDetailsAddress(Runtime::Current().Services().Settings().storeOrigin, BundleId));
+}
+
+}  // namespace pawlour
