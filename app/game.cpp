@@ -69,6 +69,7 @@ bool UseServicesFile(Runtime& rt, const Options& options, const std::string& set
     }
     auto services = std::make_unique<OutsideServices>(std::move(settings));
     services->SetConfigCacheFile(RemoteConfigCachePath(rt.Settings().Path().empty() ? "" : settingsFile));
+    services->SetBundledPagesFolder(options.dataDir + "/promotion");
     rt.UseServices(std::move(services));
     return true;
 }

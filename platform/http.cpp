@@ -106,7 +106,6 @@ void RunTransfer(Job& job, const std::atomic<bool>& stopping) {
     } else if (r.httpCode >= 300 || r.httpCode == 0) {
         r.status = HttpResult::Status::HttpError;
         r.error = "HTTP status " + std::to_string(r.httpCode);
-        r.body.clear();
     } else {
         r.status = HttpResult::Status::Ok;
     }

@@ -56,7 +56,7 @@ struct HttpResult {
     };
     Status status = Status::Failed;
     long httpCode = 0;        ///< the last HTTP status received, 0 when none
-    std::string body;         ///< the body (Ok only)
+    std::string body;         ///< the body (Ok, and the page of an HttpError answer)
     std::string contentType;  ///< the Content-Type header, when given
     std::string finalUrl;     ///< the address after redirects
     std::string error;        ///< one line for people; empty when Ok

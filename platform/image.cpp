@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace pawlour {
@@ -140,5 +141,21 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimit
     SDL_FreeSurface(rgba);
     return image;
 }
+
+namespace {
+std::atomic<int> decodesUnderWay{0};
+}  // namespace
+
+std::future<DecodeResult> DecodeImageAside(std::string bytes, ImageLimits limits) {
+    ++decodesUnderWay;
+    return std::async(std::launch::async, [bytes = std::move(bytes), limits] {
+        DecodeResult r;
+        r.image = DecodeImage(bytes, limits, r.error);
+        --decodesUnderWay;
+        return r;
+    });
+}
+
+int ImageDecodesUnderWay() { return decodesUnderWay.load(); }
 
 }  // namespace pawlour

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +48,17 @@ struct ImageHeader {
 /// are refused or do not decode.
 [[nodiscard]] std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimits& limits,
                                                       std::string& error);
+
+/// What a decoding beside the game gives.
+struct DecodeResult {
+    std::optional<DecodedImage> image;
+    std::string error;  ///< why there is no image
+};
+/// Decodes `bytes` on a worker thread, since a picture can take longer than a frame. Until
+/// it ends the game counts as waiting for the outside (ImageDecodesUnderWay), so a headless
+/// run keeps to real time meanwhile, as it does for a download.
+[[nodiscard]] std::future<DecodeResult> DecodeImageAside(std::string bytes, ImageLimits limits);
+/// How many DecodeImageAside calls have not ended yet.
+[[nodiscard]] int ImageDecodesUnderWay();
 
 }  // namespace pawlour

@@ -69,7 +69,8 @@ const std::map<std::string, Reader>& Readers() {
     static const std::map<std::string, Reader> readers = {
         {"remote_config_url", Text(&ServiceSettings::remoteConfigUrl)},
         {"store_origin", Text(&ServiceSettings::storeOrigin)},
-        {"promotion_sheet_url", Text(&ServiceSettings::promotionSheetUrl)},
+        {"sheet_url", Text(&ServiceSettings::sheetUrl)},
+        {"store_pages_origin", Text(&ServiceSettings::storePagesOrigin)},
         {"promotion_test_package", Text(&ServiceSettings::promotionTestPackage)},
         {"package_id", Text(&ServiceSettings::packageId)},
         {"admob_rewarded", Text(&ServiceSettings::admobRewarded)},

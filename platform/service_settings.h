@@ -10,7 +10,8 @@
 // Keys (all optional; README.md, "Services file", says the same for players of the file):
 //   remote_config_url        string  address of the remote switches; "" = none
 //   store_origin             string  the store website, e.g. "https://play.google.com"
-//   promotion_sheet_url      string  the published sheet of other apps
+//   sheet_url                string  the published sheet of other apps
+//   store_pages_origin       string  where the strip reads store pages; "" = store_origin
 //   promotion_test_package   string  package id of the promotion test entry
 //   package_id               string  this game's package name
 //   admob_rewarded           string  primary network's rewarded-video ad unit
@@ -52,7 +53,8 @@ struct SimulatedSecondNetwork {
 struct ServiceSettings {
     std::string remoteConfigUrl;
     std::string storeOrigin = "https://play.google.com";
-    std::string promotionSheetUrl;
+    std::string sheetUrl;
+    std::string storePagesOrigin;  ///< "": the store pages come from storeOrigin
     std::string promotionTestPackage;
     std::string packageId = "com.pawlour.petmakeover";
     std::string admobRewarded;
@@ -66,6 +68,11 @@ struct ServiceSettings {
     SimulatedSecondNetwork second;
 
     [[nodiscard]] bool IsAndroid() const { return platform == "android"; }
+    /// Where the promotion strip reads the store's details pages (the links still open
+    /// storeOrigin's): the bundled sample pages name their own origin here.
+    [[nodiscard]] const std::string& StorePagesOrigin() const {
+        return storePagesOrigin.empty() ? storeOrigin : storePagesOrigin;
+    }
 };
 
 /// Reads the services file at `path`. On failure returns nothing and one line in `error`

@@ -1,5 +1,8 @@
 #include "platform/services.h"
 
+#include "platform/bundled_pages.h"
+#include "platform/image.h"
+
 namespace pawlour {
 
 OutsideServices::OutsideServices(ServiceSettings settings) : settings_(std::move(settings)) {}
@@ -11,7 +14,7 @@ OutsideServices::~OutsideServices() {
 }
 
 HttpClient& OutsideServices::Http() {
-    if (!http_) http_ = HttpClient::MakeCurl();
+    if (!http_) http_ = WithBundledPages(HttpClient::MakeCurl(), bundledPages_);
     return *http_;
 }
 
@@ -26,7 +29,7 @@ RemoteConfig& OutsideServices::RemoteConfiguration() {
     return *config_;
 }
 
-bool OutsideServices::Waiting() const { return http_ && http_->Pending() > 0; }
+bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0; }
 
 void OutsideServices::FrameStart() {
     if (http_) http_->Deliver();

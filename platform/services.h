@@ -33,8 +33,11 @@ public:
     /// Where the remote configuration keeps its last good answer ("" = nowhere). Takes
     /// effect for a remote configuration made after the call.
     void SetConfigCacheFile(std::string path) { configCache_ = std::move(path); }
+    /// The folder whose pages answer "bundled:" addresses (the data folder's promotion/).
+    /// Takes effect for an HTTP client made after the call.
+    void SetBundledPagesFolder(std::string folder) { bundledPages_ = std::move(folder); }
 
-    /// The HTTP client (libcurl unless UseHttp gave another).
+    /// The HTTP client (libcurl, with the bundled pages, unless UseHttp gave another).
     [[nodiscard]] HttpClient& Http();
     void UseHttp(std::unique_ptr<HttpClient> http);
     /// The remote configuration service of remote_config_url.
@@ -49,6 +52,7 @@ public:
 private:
     ServiceSettings settings_;
     std::string configCache_;
+    std::string bundledPages_ = PAWLOUR_DATA_DIR "/promotion";
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<RemoteConfig> config_;
 };

@@ -15,31 +15,13 @@
 namespace pawlour {
 
 PAWLOUR_REGISTER(GameAd, c) {
-    c.Field("Img", &GameAd::Img);
-    c.Field("Name", &GameAd::Name);
+    c.Field("Img", &GameAd::Img).Carrying<UIRawImage>();
+    c.Field("Name", &GameAd::Name).Carrying<UIText>();
     c.Field("ShowText", &GameAd::ShowText);
     c.Field("BundleId", &GameAd::BundleId);
     c.Op("RegistorButton", &GameAd::RegistorButton);
     c.Op("OpenLink", &GameAd::OpenLink);
 }
-
-namespace {
-
-struct Decoded {
-    std::optional<DecodedImage> image;
-    std::string error;
-};
-
-// Decoding a picture can take longer than a frame: it runs beside the game.
-std::future<Decoded> DecodeAside(std::string bytes) {
-    return std::async(std::launch::async, [bytes = std::move(bytes)] {
-        Decoded d;
-        d.image = DecodeImage(bytes, ImageLimits{}, d.error);
-        return d;
-    });
-}
-
-}  // namespace
 
 void GameAd::SetUp(const std::string& mediaUrl, const std::string& name, const std::string& bundleId) {
     BundleId = bundleId;
@@ -55,9 +37,9 @@ Sequence GameAd::DownloadImage(std::string MediaUrl, std::string name) {
     if (!download.result.Ok()) {
         Log::Info(download.result.error);
     } else {
-        std::future<Decoded> decoding = DecodeAside(std::move(download.result.body));
+        std::future<DecodeResult> decoding = DecodeImageAside(std::move(download.result.body), ImageLimits{});
         co_await WaitUntil([f = &decoding] { return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-        Decoded decoded = decoding.get();
+        DecodeResult decoded = decoding.get();
         if (!decoded.image) {
             Log::Info(decoded.error);
         } else {

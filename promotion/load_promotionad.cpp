@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/components.h"
 #include "platform/html.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -14,7 +15,7 @@ namespace pawlour {
 
 PAWLOUR_REGISTER(LoadPromotionad, c) {
     c.Field("BundleId", &LoadPromotionad::BundleId);
-    c.Field("Prefeb", &LoadPromotionad::Prefeb);
+    c.Field("Prefeb", &LoadPromotionad::Prefeb).Carrying<GameAd>();
     c.Field("Parent", &LoadPromotionad::Parent);
     c.Field("EnableTestCase", &LoadPromotionad::EnableTestCase);
     c.Field("AdCount", &LoadPromotionad::AdCount);

@@ -65,7 +65,7 @@ TEST(HttpClientTest, EachKindOfAnswerEndsAsItShould) {
         EXPECT_EQ(results[i]->status, cases[i].status) << results[i]->error;
         EXPECT_EQ(results[i]->httpCode, cases[i].httpCode);
         EXPECT_EQ(results[i]->Ok(), results[i]->error.empty());
-        if (!results[i]->Ok()) {
+        if (!results[i]->Ok() && results[i]->status != Status::HttpError) {
             EXPECT_TRUE(results[i]->body.empty());
         }
     }

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -226,8 +232,9 @@ TEST(PromotionStripTest, SheetPartsGiveTheIdsTheIndexRulesTake) {
         StoreServer server;
         server.sheet = c.sheet;
         Strip strip(server, false, c.adCount);
-        strip.Run(3.6);  // the loader's two waits, and the pages
-        strip.RunUntil([&] { return server.StoreRequests().size() >= c.asked.size(); }, 3.0);
+        ASSERT_TRUE(strip.RunUntil([&] { return server.Requests("/sheet") == 1; }));
+        strip.rt.Advance(2.5f);  // the loader's wait after the sheet
+        strip.RunUntil([&] { return server.StoreRequests().size() >= c.asked.size(); }, 5.0);
         strip.Run(0.3);
         EXPECT_EQ(server.StoreRequests(), c.asked);
     }
@@ -319,6 +326,47 @@ TEST(PromotionTileTest, TapBeforeThePictureDoesNothingAfterItAsksTheGateThatOpen
     for (char digit : answer) gate->OnClickKey(digit == '0' ? 10 : digit - '0');
     strip.rt.Frame(Runtime::kFrameTime);
     EXPECT_EQ(strip.opened.opened, std::vector<std::string>{server.Origin() + "/store/apps/details?id=com.test.one"});
+}
+
+// The executable on the main menu, with a services file naming a loopback server: the bad
+// id is warned of once, and nothing else; with the store gone the menu still runs to its end.
+TEST(PromotionStripTest, MainMenuWarnsOfTheUnknownIdOnlyAndLivesWithoutTheStore) {
+    const std::string dir = ::testing::TempDir() + "promotion-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string services = dir + "/services.json", out = dir + "/out.txt";
+    auto run = [&](const std::string& origin) {
+        std::ofstream(services) << "{\"sheet_url\": \"" << origin << "/sheet\", \"store_origin\": \"" << origin
+                                << "\", \"download_timeout_seconds\": 2}";
+        const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + dir +
+                                    "/settings.db' --services '" + services +
+                                    "' --headless --scene MainMenu --seconds 20 >'" + out + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return std::make_pair(status, lines);
+    };
+    std::string gone;
+    {
+        StoreServer server;
+        server.sheet = "Apps@good.one;@good.two;@missing.app;@good.three;@end@";
+        for (const char* id : {"good.one", "good.two", "good.three"})
+            server.pages[id] = StorePage(server.Origin() + "/img/" + id, id);
+        const auto [status, lines] = run(server.Origin());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        int warnings = 0;
+        for (const std::string& line : lines) warnings += line.find("Please Check This BundleId") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Something wrong with URL: Please Check This BundleId=> missing.app"), lines.end());
+        EXPECT_EQ(server.Requests("id=good.three"), 1);
+        gone = server.Origin();
+    }
+    const auto [status, lines] = run(gone);  // the same file; the server is gone
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
