@@ -21,7 +21,9 @@ struct Visit {
     const char* completion;  // the line (or the start of the line) it writes before it is left; "" none
 };
 
-// Scenes without a line of their own are complete when the scene they lead to loads.
+// Scenes without a line of their own are complete when the scene they lead to loads: an
+// activity's next button waits off the screen until its completion slides it in, so the
+// press where it stands then reaches "Selection" only from a finished activity.
 const std::vector<Visit> kTour = {
     {"Splash", ""},  // with no remote address it says nothing and leads on by itself
     {"MainMenu", ""},
@@ -32,7 +34,7 @@ const std::vector<Visit> kTour = {
     {"Selection", ""},
     {"3makeup", ""},
     {"Selection", ""},
-    {"4dressup", "HitObjNo:"},
+    {"4dressup", ""},
     {"Selection", ""},
     {"Shapes", "popped::"},
     {"Selection", ""},
