@@ -143,7 +143,33 @@ bool ParticleSystem::IsPlaying() const {
 
 // ---- Animator ----------------------------------------------------------------------------
 
+// An animator's keyframes in scene data, as a list of records: states of tracks of keys.
+void Animator::Key::Describe(RecordBuilder<Key>& r) {
+    r.Field("time", &Key::time).Field("value", &Key::value).NumberIsX().Positional();
+}
+
+namespace {
+std::string KeysInTimeOrder(const Animator::Track& t) {
+    for (size_t k = 1; k < t.keys.size(); ++k)
+        if (t.keys[k].time < t.keys[k - 1].time) return "key " + std::to_string(k) + ": keys must be in time order";
+    return {};
+}
+}  // namespace
+
+void Animator::Track::Describe(RecordBuilder<Track>& r) {
+    r.Field("property", &Track::property, {"Position", "Rotation", "Scale", "ColorRGB", "Alpha"}).Required();
+    r.Field("keys", &Track::keys).Required();
+    r.Check(&KeysInTimeOrder);
+}
+
+void Animator::State::Describe(RecordBuilder<State>& r) {
+    r.Field("name", &State::name).Required();
+    r.Field("loop", &State::loop);
+    r.Field("tracks", &State::tracks);
+}
+
 PAWLOUR_REGISTER(Animator, c) {
+    c.Field("states", &Animator::states);
     c.Field("defaultState", &Animator::defaultState);
     c.Op("Rebind", &Animator::Rebind);
     c.Op("Play", &Animator::Play);

@@ -166,17 +166,20 @@ public:
     struct Key {
         float time = 0.f;
         Vec3 value{0.f};
+        static void Describe(RecordBuilder<Key>& r);  ///< [time, value]; Alpha's value a number
     };
     enum class Property : int { Position, Rotation, Scale, ColorRGB, Alpha };
     struct Track {
         Property property = Property::Position;
         std::vector<Key> keys;  ///< in time order
+        static void Describe(RecordBuilder<Track>& r);
     };
     struct State {
         std::string name;
         bool loop = true;
         std::vector<Track> tracks;
         [[nodiscard]] float Length() const;
+        static void Describe(RecordBuilder<State>& r);
     };
 
     std::vector<State> states;   ///< the first one plays by default

@@ -63,7 +63,10 @@ enum class ArgKind { None, Int, Float, String, Object };
 /// The kinds of value a configured field can hold.
 enum class FieldKind {
     Float, Int, Bool, String, NullableString, Vec2, Vec3, Color, Enum, Sprite, Audio, Material, Object,
+    Record,  ///< a struct whose own fields are described (RecordBuilder); used as a list
 };
+
+struct RecordInfo;
 
 /// Whether a component is of some class (or derives from it).
 using ComponentTest = bool (*)(const Component&);
@@ -75,6 +78,15 @@ struct FieldInfo {
     bool list = false;                          ///< a std::vector of `kind`
     std::vector<std::string> enumNames;         ///< names of an Enum field's values, in order
     std::function<void*(Component&)> address;   ///< where the value lives in a component
+    std::function<void*(void*)> member;         ///< a record's field: where it lives in the record
+    /// Copies the value from one component to another of the same class (a clone's copy).
+    std::function<void(const Component& from, Component& to)> copy;
+    /// A Record field: its record type's fields.
+    std::shared_ptr<const RecordInfo> record;
+    /// A record's field that its data must give (a component's fields all have defaults).
+    bool required = false;
+    /// A Vec3 that data may also give as one number n, read as (n, 0, 0).
+    bool numberIsX = false;
 
     // Wiring, checked when a scene file loads (platform/scene_loader.h).
     /// An Object field that scene data may leave out or set to null (list: or leave empty
@@ -99,6 +111,25 @@ struct FieldInfo {
     /// binds it (a button's number): every such number must be an index of the list.
     std::string indexedBy;
 };
+
+/// The fields of a record type: a struct inside a component's data, such as an animator's
+/// states, read from a JSON object by field name or, when `positional`, from a JSON list of
+/// its fields' values in order ([time, value]).
+struct RecordInfo {
+    std::string name;                                       ///< the type's name, for errors
+    std::vector<FieldInfo> fields;                          ///< each one's `member` reaches into one record
+    bool positional = false;                                ///< given as a list of its values
+    std::function<std::shared_ptr<void>()> make;            ///< a new record with its defaults
+    std::function<void(void* list, size_t n)> resize;       ///< resizes the std::vector of records at `list`
+    std::function<void*(void* list, size_t i)> element;     ///< record `i` of that list
+    std::function<std::string(const void* record)> check;   ///< "" or what is wrong with a record read
+};
+
+template <class R> class RecordBuilder;
+
+/// A type that describes its fields for scene data: `static void Describe(RecordBuilder<R>&)`.
+template <class R>
+concept Described = requires(RecordBuilder<R>& b) { R::Describe(b); };
 
 /// One named operation of a component class.
 struct OpInfo {
@@ -198,6 +229,105 @@ void StartNamedSequence(Component& owner, std::string_view name, Sequence seq);
 }  // namespace detail
 
 namespace detail {
+template <class R>
+std::shared_ptr<const RecordInfo> RecordOf();
+
+/// The kind of a member of type M (a std::vector: a list of its element's kind).
+template <class M>
+void SetKind(FieldInfo& f) {
+    if constexpr (IsVector<M>::value) {
+        using E = typename IsVector<M>::Elem;
+        f.list = true;
+        if constexpr (Described<E>) {
+            f.kind = FieldKind::Record;
+            f.record = RecordOf<E>();
+        } else {
+            f.kind = FieldTraits<E>::kind;
+        }
+    } else {
+        f.kind = FieldTraits<M>::kind;
+    }
+}
+}  // namespace detail
+
+/// Fills a record type's description; its Describe gets one.
+///
+///     struct Key { float time; Vec3 value;
+///                  static void Describe(RecordBuilder<Key>& r) {
+///                      r.Field("time", &Key::time).Field("value", &Key::value).Positional(); } };
+template <class R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& r) : r_(r) {}
+
+    /// A field of the record: any value kind, or a list of values or of records; not objects
+    /// (the wiring checks look at components' object fields only).
+    template <class M>
+    RecordBuilder& Field(std::string name, M R::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        detail::SetKind<M>(f);
+        static_assert(!std::is_same_v<M, GameObject*>, "a record holds no object references");
+        f.member = [member](void* record) -> void* { return &(static_cast<R*>(record)->*member); };
+        r_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// An enum field of the record (underlying type int), with its value names in order.
+    template <class E>
+        requires std::is_enum_v<E>
+    RecordBuilder& Field(std::string name, E R::*member, std::vector<std::string> names) {
+        static_assert(std::is_same_v<std::underlying_type_t<E>, int>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldKind::Enum;
+        f.enumNames = std::move(names);
+        f.member = [member](void* record) -> void* { return &(static_cast<R*>(record)->*member); };
+        r_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// The field added last must be given.
+    RecordBuilder& Required() {
+        r_.fields.back().required = true;
+        return *this;
+    }
+    /// The Vec3 field added last may be given as one number n, read as (n, 0, 0).
+    RecordBuilder& NumberIsX() {
+        r_.fields.back().numberIsX = true;
+        return *this;
+    }
+    /// The record is given as a list of its fields' values in order, every one of them.
+    RecordBuilder& Positional() {
+        r_.positional = true;
+        return *this;
+    }
+    /// What must hold of a record once read: `check` returns "" or the fault.
+    RecordBuilder& Check(std::string (*check)(const R&)) {
+        r_.check = [check](const void* record) { return check(*static_cast<const R*>(record)); };
+        return *this;
+    }
+
+private:
+    RecordInfo& r_;
+};
+
+namespace detail {
+// One description per record type, made on first use.
+template <class R>
+std::shared_ptr<const RecordInfo> RecordOf() {
+    static const std::shared_ptr<const RecordInfo> info = [] {
+        auto r = std::make_shared<RecordInfo>();
+        r->make = [] { return std::shared_ptr<void>(std::make_shared<R>()); };
+        r->resize = [](void* list, size_t n) { static_cast<std::vector<R>*>(list)->resize(n); };
+        r->element = [](void* list, size_t i) -> void* { return &(*static_cast<std::vector<R>*>(list))[i]; };
+        RecordBuilder<R> b(*r);
+        R::Describe(b);
+        return r;
+    }();
+    return info;
+}
+}  // namespace detail
+
+namespace detail {
 /// Stops the program: a registration marks a field its class does not have.
 [[noreturn]] void NoSuchField(const ComponentClass& c, std::string_view name);
 /// Stops the program: a registration gives a field name twice.
@@ -218,13 +348,11 @@ public:
         FieldInfo f;
         NewField(name);
         f.name = std::move(name);
-        if constexpr (detail::IsVector<M>::value) {
-            f.list = true;
-            f.kind = detail::FieldTraits<typename detail::IsVector<M>::Elem>::kind;
-        } else {
-            f.kind = detail::FieldTraits<M>::kind;
-        }
+        detail::SetKind<M>(f);
         f.address = [member](Component& comp) -> void* { return &(static_cast<T&>(comp).*member); };
+        f.copy = [member](const Component& from, Component& to) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
         c_.AddField(std::move(f));
         return *this;
     }
@@ -240,6 +368,9 @@ public:
         f.kind = FieldKind::Enum;
         f.enumNames = std::move(names);
         f.address = [member](Component& comp) -> void* { return &(static_cast<T&>(comp).*member); };
+        f.copy = [member](const Component& from, Component& to) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
         c_.AddField(std::move(f));
         return *this;
     }

@@ -173,35 +173,6 @@ GameObject& Runtime::Clone(const GameObject& source, GameObject* parent) {
     return copy;
 }
 
-namespace {
-// Copies one configured field from `src` to `dst` (same class).
-void CopyField(const FieldInfo& f, Component& src, Component& dst) {
-    void* from = f.address(src);
-    void* to = f.address(dst);
-    auto copy = [&]<class T>(T*) {
-        if (f.list) {
-            *static_cast<std::vector<T>*>(to) = *static_cast<std::vector<T>*>(from);
-        } else {
-            *static_cast<T*>(to) = *static_cast<T*>(from);
-        }
-    };
-    switch (f.kind) {
-        case FieldKind::Float: copy(static_cast<float*>(nullptr)); break;
-        case FieldKind::Int: copy(static_cast<int*>(nullptr)); break;
-        case FieldKind::Enum: copy(static_cast<int*>(nullptr)); break;
-        case FieldKind::Bool: copy(static_cast<bool*>(nullptr)); break;
-        case FieldKind::String: copy(static_cast<std::string*>(nullptr)); break;
-        case FieldKind::NullableString: copy(static_cast<std::optional<std::string>*>(nullptr)); break;
-        case FieldKind::Vec2: copy(static_cast<Vec2*>(nullptr)); break;
-        case FieldKind::Vec3: copy(static_cast<Vec3*>(nullptr)); break;
-        case FieldKind::Color: copy(static_cast<Color*>(nullptr)); break;
-        case FieldKind::Sprite: copy(static_cast<const Sprite**>(nullptr)); break;
-        case FieldKind::Audio: copy(static_cast<const AudioClip**>(nullptr)); break;
-        case FieldKind::Material: copy(static_cast<Material**>(nullptr)); break;
-        case FieldKind::Object: copy(static_cast<GameObject**>(nullptr)); break;
-    }
-}
-}  // namespace
 
 // A clone copies what scene data can say of an object: name, tag, active flag, transform,
 // children, and each component's class, enabled flag and configured fields.
@@ -220,10 +191,7 @@ GameObject& Runtime::CloneInto(const GameObject& source, GameObject* parent,
     for (auto& c : source.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> made = c->Class().Make();
-        for (const FieldInfo& f : c->Class().Fields()) CopyField(f, *c, *made);
-        // An animator's states are keyframe data, not a configured field.
-        if (auto* animator = dynamic_cast<const Animator*>(c.get()))
-            static_cast<Animator&>(*made).states = animator->states;
+        for (const FieldInfo& f : c->Class().Fields()) f.copy(*c, *made);
         made->enabled_ = c->enabled_;
         copy.AddComponent(std::move(made));
     }

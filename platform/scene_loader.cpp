@@ -42,6 +42,10 @@ std::string Got(const json& v) {
 // Sets one configured field of a new component; `built` maps object records to the objects
 // made from them.
 using Setter = std::function<void(Component&, const std::vector<GameObject*>& built)>;
+// Puts one value read from the file at `at`: a component's field or a record's.
+using Put = std::function<void(void* at, const std::vector<GameObject*>& built)>;
+// A record's values: which field each goes to.
+using RecordPuts = std::vector<std::pair<const FieldInfo*, Put>>;
 
 struct ComponentPlan {
     const ComponentClass* cls = nullptr;
@@ -136,75 +140,12 @@ int ReadEnum(const FieldInfo& f, const json& v, const std::string& where) {
     Fail(where, Quoted(s) + " is not one of " + names);
 }
 
-// ---- Animator states ---------------------------------------------------------------------
-
-Animator::Property ReadProperty(const json& v, const std::string& where) {
-    static const std::pair<const char*, Animator::Property> names[] = {
-        {"Position", Animator::Property::Position}, {"Rotation", Animator::Property::Rotation},
-        {"Scale", Animator::Property::Scale},       {"ColorRGB", Animator::Property::ColorRGB},
-        {"Alpha", Animator::Property::Alpha},
-    };
-    const std::string expected = "Position, Rotation, Scale, ColorRGB, Alpha";
-    if (!v.is_string()) Fail(where, "expected one of " + expected + Got(v));
-    for (auto [name, p] : names)
-        if (v.get<std::string>() == name) return p;
-    Fail(where, Quoted(v.get<std::string>()) + " is not one of " + expected);
-}
-
-// A key is [time, value]: the value is [x, y, z] ([r, g, b] for ColorRGB) or, for Alpha, a number.
-Animator::Key ReadKey(Animator::Property p, const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number()) Fail(where, "expected [time, value]");
-    Animator::Key key;
-    key.time = v[0].get<float>();
-    if (p == Animator::Property::Alpha) {
-        key.value = Vec3(ReadFloat(v[1], where), 0.f, 0.f);
-    } else {
-        key.value = ReadVec3(v[1], where);
-    }
-    return key;
-}
-
 void OnlyKeys(const json& v, std::initializer_list<const char*> keys, const std::string& where) {
     for (auto& [k, _] : v.items()) {
         bool known = false;
         for (const char* key : keys) known = known || k == key;
         if (!known) Fail(where, "unknown key " + Quoted(k));
     }
-}
-
-std::vector<Animator::State> ReadStates(const json& v, const std::string& where) {
-    if (!v.is_array()) Fail(where, "expected a list of states" + Got(v));
-    std::vector<Animator::State> states;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const json& s = v[i];
-        const std::string at = where + ": state " + std::to_string(i);
-        if (!s.is_object()) Fail(at, "expected an object" + Got(s));
-        OnlyKeys(s, {"name", "loop", "tracks"}, at);
-        Animator::State state;
-        if (!s.contains("name")) Fail(at, "missing \"name\"");
-        state.name = ReadString(s["name"], at + ": \"name\"");
-        if (s.contains("loop")) state.loop = ReadBool(s["loop"], at + ": \"loop\"");
-        const json& tracks = s.contains("tracks") ? s["tracks"] : json::array();
-        if (!tracks.is_array()) Fail(at + ": \"tracks\"", "expected a list" + Got(tracks));
-        for (size_t t = 0; t < tracks.size(); ++t) {
-            const std::string tat = at + ": track " + std::to_string(t);
-            const json& tr = tracks[t];
-            if (!tr.is_object()) Fail(tat, "expected an object" + Got(tr));
-            OnlyKeys(tr, {"property", "keys"}, tat);
-            if (!tr.contains("property") || !tr.contains("keys")) Fail(tat, "needs \"property\" and \"keys\"");
-            Animator::Track track;
-            track.property = ReadProperty(tr["property"], tat + ": \"property\"");
-            if (!tr["keys"].is_array()) Fail(tat + ": \"keys\"", "expected a list" + Got(tr["keys"]));
-            for (size_t k = 0; k < tr["keys"].size(); ++k) {
-                const std::string kat = tat + ": key " + std::to_string(k);
-                track.keys.push_back(ReadKey(track.property, tr["keys"][k], kat));
-                if (k > 0 && track.keys[k].time < track.keys[k - 1].time) Fail(kat, "keys must be in time order");
-            }
-            state.tracks.push_back(std::move(track));
-        }
-        states.push_back(std::move(state));
-    }
-    return states;
 }
 
 // ---- The reader ----------------------------------------------------------------------------
@@ -229,9 +170,11 @@ private:
     void ReadComponents(int index);
     ComponentPlan ReadComponent(const json& entry, const std::string& where);
     Setter ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v, const std::string& where);
+    Put ReadValue(const FieldInfo& f, const json& v, const std::string& where);
+    RecordPuts ReadRecord(const RecordInfo& r, const json& v, const std::string& where);
     int Resolve(const std::string& path, const std::string& where) const;
     template <class T, class One>
-    Setter Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne);
+    Put Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne);
 
     std::string Where(int index) const { return path_ + ": object " + Quoted(objects_[static_cast<size_t>(index)].name); }
 
@@ -338,16 +281,10 @@ ComponentPlan Reader::ReadComponent(const json& entry, const std::string& at) {
     plan.cls = ComponentClass::Find(type);
     if (!plan.cls) Fail(at, "unknown component " + Quoted(type));
     const std::string where = at + ": component " + Quoted(type);
-    const bool animator = plan.cls == &Animator::StaticClass();
     for (auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
             plan.enabled = ReadBool(value, where + ": \"enabled\"");
-        } else if (key == "states" && animator) {
-            auto states = ReadStates(value, where + ": field \"states\"");
-            plan.sets.push_back([states = std::move(states)](Component& c, const std::vector<GameObject*>&) {
-                static_cast<Animator&>(c).states = states;
-            });
         } else if (const FieldInfo* f = plan.cls->FindField(key)) {
             plan.sets.push_back(ReadField(plan, *f, value, where + ": field " + Quoted(key)));
         } else {
@@ -358,22 +295,48 @@ ComponentPlan Reader::ReadComponent(const json& entry, const std::string& at) {
 }
 
 template <class T, class One>
-Setter Reader::Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne) {
-    const FieldInfo* field = &f;  // records live as long as the program
+Put Reader::Assign(const FieldInfo& f, const json& v, const std::string& where, One readOne) {
     if (!f.list) {
         T value = readOne(v, where);
-        return [field, value](Component& c, const std::vector<GameObject*>&) { *static_cast<T*>(field->address(c)) = value; };
+        return [value](void* at, const std::vector<GameObject*>&) { *static_cast<T*>(at) = value; };
     }
     if (!v.is_array()) Fail(where, "expected a list" + Got(v));
     std::vector<T> values;
     values.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) values.push_back(readOne(v[i], where + ": item " + std::to_string(i)));
-    return [field, values](Component& c, const std::vector<GameObject*>&) {
-        *static_cast<std::vector<T>*>(field->address(c)) = values;
-    };
+    return [values](void* at, const std::vector<GameObject*>&) { *static_cast<std::vector<T>*>(at) = values; };
 }
 
-Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v, const std::string& where) {
+// A record: a JSON object of its fields by name or, positional, a list of all its values.
+RecordPuts Reader::ReadRecord(const RecordInfo& r, const json& v, const std::string& where) {
+    RecordPuts puts;
+    if (r.positional) {
+        std::string shape;
+        for (const FieldInfo& f : r.fields) shape += (shape.empty() ? "[" : ", ") + f.name;
+        shape += "]";
+        if (!v.is_array() || v.size() != r.fields.size()) Fail(where, "expected " + shape + (v.is_array() ? "" : Got(v)));
+        for (size_t k = 0; k < r.fields.size(); ++k)
+            puts.push_back({&r.fields[k], ReadValue(r.fields[k], v[k], where + ": " + Quoted(r.fields[k].name))});
+    } else {
+        if (!v.is_object()) Fail(where, "expected an object" + Got(v));
+        for (auto& [key, value] : v.items()) {
+            auto f = std::find_if(r.fields.begin(), r.fields.end(), [&](const FieldInfo& x) { return x.name == key; });
+            if (f == r.fields.end()) Fail(where, "unknown field " + Quoted(key));
+            puts.push_back({&*f, ReadValue(*f, value, where + ": field " + Quoted(key))});
+        }
+        for (const FieldInfo& f : r.fields)
+            if (f.required && !v.contains(f.name)) Fail(where, "missing field " + Quoted(f.name));
+    }
+    if (r.check) {
+        // What must hold of the record is asked of a copy made from these values.
+        const std::shared_ptr<void> probe = r.make();
+        for (const auto& [f, put] : puts) put(f->member(probe.get()), {});
+        if (const std::string why = r.check(probe.get()); !why.empty()) Fail(where, why);
+    }
+    return puts;
+}
+
+Put Reader::ReadValue(const FieldInfo& f, const json& v, const std::string& where) {
     switch (f.kind) {
         case FieldKind::Float: return Assign<float>(f, v, where, ReadFloat);
         case FieldKind::Int: return Assign<int>(f, v, where, ReadInt);
@@ -384,7 +347,10 @@ Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v,
                 return e.is_null() ? std::optional<std::string>() : std::optional<std::string>(ReadString(e, w));
             });
         case FieldKind::Vec2: return Assign<Vec2>(f, v, where, ReadVec2);
-        case FieldKind::Vec3: return Assign<Vec3>(f, v, where, ReadVec3);
+        case FieldKind::Vec3:
+            return Assign<Vec3>(f, v, where, [&f](const json& e, const std::string& w) {
+                return f.numberIsX && e.is_number() ? Vec3(e.get<float>(), 0.f, 0.f) : ReadVec3(e, w);
+            });
         case FieldKind::Color: return Assign<Color>(f, v, where, ReadColor);
         case FieldKind::Enum:
             return Assign<int>(f, v, where, [&f](const json& e, const std::string& w) { return ReadEnum(f, e, w); });
@@ -411,6 +377,25 @@ Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v,
                 if (e.is_null()) return nullptr;
                 return &assets_.GetMaterial(ReadString(e, w + " (a material name)"));
             });
+        case FieldKind::Record: {
+            if (!v.is_array()) Fail(where, "expected a list" + Got(v));
+            std::vector<RecordPuts> items;
+            for (size_t i = 0; i < v.size(); ++i)
+                items.push_back(ReadRecord(*f.record, v[i], where + ": item " + std::to_string(i)));
+            return [record = f.record, items](void* at, const std::vector<GameObject*>& built) {
+                record->resize(at, items.size());
+                for (size_t i = 0; i < items.size(); ++i)
+                    for (const auto& [field, put] : items[i]) put(field->member(record->element(at, i)), built);
+            };
+        }
+        case FieldKind::Object:
+            Fail(where, "a record holds no object references");  // RecordBuilder refuses them
+    }
+    Fail(where, "has a kind the loader does not know");
+}
+
+Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v, const std::string& where) {
+    switch (f.kind) {
         case FieldKind::Object: {
             // Records now, objects at build time.
             auto readRef = [this](const json& e, const std::string& w) {
@@ -434,8 +419,12 @@ Setter Reader::ReadField(ComponentPlan& plan, const FieldInfo& f, const json& v,
                 for (int r : refs) list.push_back(r < 0 ? nullptr : built[static_cast<size_t>(r)]);
             };
         }
+        default: {
+            Put put = ReadValue(f, v, where);
+            const FieldInfo* field = &f;  // class records live as long as the program
+            return [field, put](Component& c, const std::vector<GameObject*>& built) { put(field->address(c), built); };
+        }
     }
-    Fail(where, "has a kind the loader does not know");
 }
 
 // "Tub/Water": the root "Tub", then its child "Water". A single name that is no root's

@@ -334,7 +334,18 @@ TEST_F(SceneLoaderTest, EachKindOfBadFileEndsInOneLineNamingFileObjectAndField) 
          kToy + "component \"Pantry\": \"enabled\": expected true or false, got a string"},
         {"keys out of order", OneObject(R"({"type": "Animator", "states": [{"name": "s", "tracks": [
             {"property": "Scale", "keys": [[1, [1, 1, 1]], [0.5, [2, 2, 2]]]}]}]})"),
-         kToy + "component \"Animator\": field \"states\": state 0: track 0: key 1: keys must be in time order"},
+         kToy + "component \"Animator\": field \"states\": item 0: field \"tracks\": item 0: key 1: keys must be in "
+                "time order"},
+        {"state without a name", OneObject(R"({"type": "Animator", "states": [{"loop": false}]})"),
+         kToy + "component \"Animator\": field \"states\": item 0: missing field \"name\""},
+        {"key that is not [time, value]", OneObject(R"({"type": "Animator", "states": [{"name": "s", "tracks": [
+            {"property": "Alpha", "keys": [[0]]}]}]})"),
+         kToy + "component \"Animator\": field \"states\": item 0: field \"tracks\": item 0: field \"keys\": item 0: "
+                "expected [time, value]"},
+        {"unknown track property", OneObject(R"({"type": "Animator", "states": [{"name": "s", "tracks": [
+            {"property": "Colour", "keys": []}]}]})"),
+         kToy + "component \"Animator\": field \"states\": item 0: field \"tracks\": item 0: field \"property\": "
+                "\"Colour\" is not one of Position, Rotation, Scale, ColorRGB, Alpha"},
         {"states on another class", OneObject(R"({"type": "Pantry", "states": []})"),
          kToy + "component \"Pantry\": unknown field \"states\""},
         {"unknown object key", R"({"objects": [{"name": "Toy1", "postion": [0, 0]}]})",
