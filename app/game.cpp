@@ -15,6 +15,8 @@
 
 #include "app/audio.h"
 #include "app/photo_album.h"
+#include "app/raster_file.h"
+#include "app/textures.h"
 #include "app/window.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -267,6 +269,8 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
 
 int RunGame(const Options& options) {
     CatchStopSignals();
+    // Art rasterized once is kept in the user's cache folder for the next start.
+    TextureCache::SetRasterDir(DefaultRasterDir());
     std::string error;
     auto session = GameSession::Start(options, std::cout, error);
     if (!session) return Fail(error);

@@ -7,13 +7,24 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <thread>
 
+#include "app/raster_file.h"
 #include "platform/image.h"
 #include "platform/log.h"
 
 namespace pawlour {
+
+// A surface, or why there is none: SDL's error text belongs to the thread that set it.
+struct Raster {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    bool opaque = false;
+};
+
 namespace {
 
 // A picture size not drawn for this many frames goes once another size of its file is used.
@@ -25,22 +36,57 @@ bool IsSvg(const std::string& path) {
     return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-// A surface, or why there is none: SDL's error text belongs to the thread that set it.
-struct Raster {
-    SDL_Surface* surface = nullptr;
-    std::string error;
-};
+bool AllOpaque(SDL_Surface* s);
 
-// Safe to call on worker threads: it touches no renderer and no shared state.
-Raster Rasterize(const PictureKey& key) {
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    ok = static_cast<bool>(in) || in.eof();
+    return all.str();
+}
+
+// In the format of the output, blits take SDL's fast paths instead of its generic ones.
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        return argb;
+    }
+    return surface;
+}
+
+// Safe to call on worker threads: it touches no renderer and no shared state. An SVG is
+// read from the disk cache in `rasterDir` when it holds it, else rasterized and kept there.
+Raster Rasterize(const PictureKey& key, const std::filesystem::path& rasterDir) {
     Raster r;
     if (!IsSvg(key.path)) {
         r.surface = IMG_Load(key.path.c_str());
-    } else if (SDL_RWops* rw = SDL_RWFromFile(key.path.c_str(), "rb")) {
-        r.surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
-        SDL_RWclose(rw);
+    } else {
+        bool read = false;
+        const std::string file = ReadFile(key.path, read);
+        if (!read || file.empty()) {
+            r.error = "cannot read " + key.path;
+            return r;
+        }
+        r.surface = LoadRaster(rasterDir, file, key.width, key.height);
+        if (!r.surface) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))) {
+                r.surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+                SDL_RWclose(rw);
+            }
+            if (r.surface) {
+                r.surface = ToArgb(r.surface);
+                SaveRaster(rasterDir, file, key.width, key.height, *r.surface);
+            }
+        }
     }
-    if (!r.surface) r.error = SDL_GetError();
+    if (!r.surface) {
+        r.error = SDL_GetError();
+        return r;
+    }
+    r.surface = ToArgb(r.surface);
+    r.opaque = AllOpaque(r.surface);
     return r;
 }
 
@@ -94,25 +140,25 @@ PictureKey TextureCache::KeyFor(const std::string& path, float width, float heig
     return {path, side(width), side(height)};
 }
 
-void TextureCache::Store(const PictureKey& key, SDL_Surface* surface, const std::string& error) {
+void TextureCache::SetRasterDir(std::filesystem::path dir) { RasterDir() = std::move(dir); }
+
+std::filesystem::path& TextureCache::RasterDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+void TextureCache::Store(const PictureKey& key, const Raster& r) {
     Entry& e = pictures_[key];
     e.lastUsed = frame_;
-    if (!surface) {
-        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + error);
+    if (!r.surface) {
+        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + r.error);
         return;
     }
-    // In the format of the output, blits take SDL's fast paths instead of its generic ones.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(surface);
-            surface = argb;
-        }
-    }
-    e.picture.opaque = AllOpaque(surface);
-    e.picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    e.picture.width = surface->w;
-    e.picture.height = surface->h;
-    SDL_FreeSurface(surface);
+    e.picture.opaque = r.opaque;
+    e.picture.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+    e.picture.width = r.surface->w;
+    e.picture.height = r.surface->h;
+    SDL_FreeSurface(r.surface);
     if (!e.picture.texture) {
         Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + SDL_GetError());
         return;
@@ -123,8 +169,7 @@ void TextureCache::Store(const PictureKey& key, SDL_Surface* surface, const std:
 const Picture* TextureCache::Get(const PictureKey& key) {
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Raster r = Rasterize(key);
-        Store(key, r.surface, r.error);
+        Store(key, Rasterize(key, RasterDir()));
         it = pictures_.find(key);
     }
     it->second.lastUsed = frame_;
@@ -139,13 +184,14 @@ void TextureCache::Prefetch(std::vector<PictureKey> keys) {
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<Raster> rasters(keys.size());
     std::vector<std::future<void>> jobs;
+    const std::filesystem::path dir = RasterDir();
     for (size_t w = 0; w < std::min(workers, keys.size()); ++w) {
         jobs.push_back(std::async(std::launch::async, [&, w] {
-            for (size_t i = w; i < keys.size(); i += workers) rasters[i] = Rasterize(keys[i]);
+            for (size_t i = w; i < keys.size(); i += workers) rasters[i] = Rasterize(keys[i], dir);
         }));
     }
     for (auto& j : jobs) j.get();
-    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], rasters[i].surface, rasters[i].error);
+    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], rasters[i]);
 }
 
 _TTF_Font* TextureCache::FontAt(int pointSize) {

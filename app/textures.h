@@ -12,8 +12,11 @@
 //
 // Rasterizing is the slow part of the first frame, so Prefetch rasterizes the pictures a
 // frame needs on worker threads; only the upload to the renderer stays on the calling thread.
+// Once SetRasterDir names a folder, rasterized SVG art is kept there (app/raster_file.h)
+// and read back by later runs instead of being rasterized again.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +31,7 @@ struct _TTF_Font;
 namespace pawlour {
 
 struct DecodedImage;
+struct Raster;
 
 /// A texture and what the painter needs to know of it.
 struct Picture {
@@ -71,6 +75,9 @@ public:
     const Picture* Text(const std::string& text, int pointSize);
     /// Ends a frame: forgets entries left unused as described at the top of this file.
     void EndFrame();
+    /// Keeps rasterized art of every cache of the process in `dir` (empty, the default:
+    /// nowhere). The executable names the user's cache folder; tests name their own.
+    static void SetRasterDir(std::filesystem::path dir);
 
     /// How many picture and text entries are held.
     [[nodiscard]] size_t Size() const { return pictures_.size() + texts_.size() + pixels_.size(); }
@@ -80,7 +87,8 @@ private:
         Picture picture;
         long long lastUsed = 0;  ///< frame number
     };
-    void Store(const PictureKey& key, SDL_Surface* surface, const std::string& error);
+    static std::filesystem::path& RasterDir();
+    void Store(const PictureKey& key, const Raster& r);
     _TTF_Font* FontAt(int pointSize);
 
     SDL_Renderer* renderer_;
