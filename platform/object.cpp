@@ -62,7 +62,15 @@ void StartNamedSequence(Component& owner, std::string_view name, Sequence seq) {
 
 // ---- GameObject ------------------------------------------------------------------------
 
-GameObject::GameObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+GameObject::GameObject(Runtime& runtime, std::string name)
+    : runtime_(&runtime), name_(std::move(name)), serial_(NextSerial()) {}
 
 void GameObject::SetName(std::string name) {
     if (!removed_) runtime_->Unindex(*this);

@@ -15,6 +15,7 @@
 // unloads, so a stale pointer held by game code reads dead state instead of freed memory.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     [[nodiscard]] Runtime& Owner() const { return *runtime_; }
+    /// A number no other object of the process has had: tells an object from a later one
+    /// made at the same address (see ObjectRef).
+    [[nodiscard]] std::uint64_t Serial() const { return serial_; }
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     /// Renames the object; finding by name follows at once.
@@ -225,6 +229,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_; ///< ordered
     std::string name_;                                   ///< exact, case-sensitive
     std::string tag_ = "Untagged";                       ///< compared by exact equality
+    std::uint64_t serial_;                               ///< unique in the process
     mutable Mat4 world_{1.f};       ///< cached local-to-world
     /// The tween engine's index of this object's tweens: where its move, rotate and scale
     /// curve tweens sit in the engine (-1: none).

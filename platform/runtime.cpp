@@ -114,6 +114,12 @@ std::vector<GameObject*> Runtime::Objects() const {
     return all;
 }
 
+bool Runtime::IsLive(const GameObject* object, std::uint64_t serial) const {
+    for (auto& o : objects_)
+        if (o.get() == object) return !o->removed_ && o->serial_ == serial;
+    return false;
+}
+
 void Runtime::KeepAcrossLoads(GameObject& object) {
     if (object.parent_) object.SetParent(nullptr, true);
     object.kept_ = true;
@@ -289,7 +295,7 @@ void Runtime::Frame(float dt) {
     clock_.time += clock_.deltaTime;
     clock_.realtime += dt;
     clock_.fixedOwed += clock_.deltaTime;
-    if (services_) services_->FrameStart();
+    if (services_) services_->FrameStart(*this);
     // 2. scene load
     LoadPendingScene();
     // 3. starts

@@ -155,6 +155,9 @@ public:
     [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
     /// Every live object in creation order.
     [[nodiscard]] std::vector<GameObject*> Objects() const;
+    /// True when `object` is a live object of this runtime, not removed, with `serial`
+    /// (compares addresses only: `object` may point at freed memory).
+    [[nodiscard]] bool IsLive(const GameObject* object, std::uint64_t serial) const;
 
     // Services.
     [[nodiscard]] Clock& Time() { return clock_; }

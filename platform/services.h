@@ -15,11 +15,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/adverts.h"
+#include "platform/android_bridge.h"
 #include "platform/http.h"
 #include "platform/remote_config.h"
 #include "platform/service_settings.h"
 
 namespace pawlour {
+
+class Runtime;
+class SimulatedRewardedVideo;
+class SimulatedVideoNetwork;
 
 class OutsideServices {
 public:
@@ -43,8 +49,24 @@ public:
     /// The remote configuration service of remote_config_url.
     [[nodiscard]] RemoteConfig& RemoteConfiguration();
 
-    /// Delivers what has come in from outside since the last frame.
-    void FrameStart();
+    /// The primary advert network's rewarded-video object (simulated on desktop).
+    [[nodiscard]] RewardBasedVideoAd& PrimaryAds();
+    /// The second advert network (simulated on desktop).
+    [[nodiscard]] VideoNetwork& SecondAds();
+    /// The simulated networks, for tests and the presenter; nullptr when real ones are used.
+    [[nodiscard]] SimulatedRewardedVideo* SimulatedPrimary();
+    [[nodiscard]] SimulatedVideoNetwork* SimulatedSecond();
+
+    /// The Android Java bridge; nullptr on desktop (no toasts are shown there).
+    [[nodiscard]] AndroidBridge* Android() { return android_.get(); }
+    void UseAndroidBridge(std::unique_ptr<AndroidBridge> bridge) { android_ = std::move(bridge); }
+
+    /// Whether the network can be reached: as the services file says, or, on "auto", whether
+    /// the machine has an interface that is up with an address beyond loopback.
+    [[nodiscard]] bool NetworkReachable() const;
+
+    /// Delivers what has come in from outside since the last frame, on the main thread.
+    void FrameStart(Runtime& rt);
     /// True while something from outside is awaited (a download under way). A headless game
     /// keeps to real time then, so that a time-out means as many frames as it does seconds.
     [[nodiscard]] bool Waiting() const;
@@ -55,6 +77,13 @@ private:
     std::string bundledPages_ = PAWLOUR_DATA_DIR "/promotion";
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<RemoteConfig> config_;
+    std::unique_ptr<SimulatedRewardedVideo> primary_;
+    std::unique_ptr<SimulatedVideoNetwork> second_;
+    std::unique_ptr<AndroidBridge> android_;
 };
+
+/// True when some interface of this machine is up and running with an IPv4 or IPv6 address
+/// that is not a loopback one.
+[[nodiscard]] bool MachineHasNetwork();
 
 }  // namespace pawlour

@@ -6,12 +6,11 @@
 
 #include <string>
 
+#include "ads/ads_ids.h"
+
 namespace pawlour {
 
-struct OutsideLinks {
-    static inline std::string more_games;      ///< other games of the maker
-    static inline std::string rates_us;        ///< this game's store details page
-    static inline std::string privacy_policy;  ///< the privacy policy page
-};
+// The advert configuration publishes them when its object is first loaded.
+using OutsideLinks = AdsIds;
 
 }  // namespace pawlour
