@@ -36,9 +36,12 @@ void RewardCallbackObject() {
 
 void AdmobIntilization::Start() { StartSequence(StartUp(), "StartUp"); }
 
-// The next manager takes the place of one that is gone.
+// The next manager takes the place of one that is gone. The video object belongs to the
+// game's services, which end with the game: a later game asks for its own.
 void AdmobIntilization::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    rewardBasedVideo = nullptr;
 }
 
 Sequence AdmobIntilization::StartUp() {
