@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
+#include "shell/music_and_toasts.h"
 
 namespace pawlour {
 
@@ -41,10 +42,6 @@ int Plus(std::int64_t total, std::int64_t amount) {
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
 }
-
-// The player hears of a refused price through a toast on Android. The toast service is
-// not in the game yet: this is where the wallet asks for it.
-void ShowToast(std::string_view /*text*/) {}
 
 }  // namespace
 
@@ -79,6 +76,7 @@ void ScoreHandling::AddScoreForWatchVedio(int amount) {
 
 void ScoreHandling::DeductScore(int price) {
     if (MainScore < price) {
+        // A toast on Android only; the toast service does nothing elsewhere.
         ShowToast("Not Enough Coin Please Earn More");
         Log::Info("not enough coin");
         return;

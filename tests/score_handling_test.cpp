@@ -14,7 +14,10 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
+#include "platform/services.h"
 #include "platform/settings.h"
+#include "shell/music_and_toasts.h"
+#include "tests/android_fake.h"
 
 namespace pawlour {
 namespace {
@@ -155,6 +158,34 @@ TEST(ScoreHandlingTest, AMissingCoinTemplateLosesNoCoin) {
     EXPECT_EQ(s.Flying(), 0);
     EXPECT_EQ(Stored(file), 2);
     EXPECT_EQ(s.Counter(), "2");
+}
+
+// A price above the total is told by a toast on Android and by nothing on the desktop; the
+// log line is written on both.
+TEST(ScoreHandlingTest, ARefusedPriceIsAToastOnAndroidOnly) {
+    for (const char* platform : {"android", "desktop"}) {
+        SCOPED_TRACE(platform);
+        apptest::TempDir dir;
+        const std::string file = dir.File("settings.db");
+        SettingsStore::OpenFile(file)->SetInt("TotalScore", 30);
+        WalletScene s(file);
+        ServiceSettings settings;
+        settings.platform = platform;
+        auto services = std::make_unique<OutsideServices>(settings);
+        auto bridge = std::make_unique<androidtest::FakeAndroid>();
+        androidtest::FakeAndroid& android = *bridge;
+        services->UseAndroidBridge(std::move(bridge));
+        s.rt.UseServices(std::move(services));
+        s.rt.Create("Toasts").Add<ToastMessage>();
+        s.rt.Frame(Runtime::kFrameTime);
+        s.wallet->DeductScore(31);
+        android.RunUiThread();
+        const bool onAndroid = std::string(platform) == "android";
+        EXPECT_EQ(android.shown, onAndroid ? std::vector<std::string>{"Not Enough Coin Please Earn More"}
+                                           : std::vector<std::string>{});
+        EXPECT_TRUE(s.log.Has("not enough coin"));
+        EXPECT_EQ(s.wallet->MainScore, 30);
+    }
 }
 
 // Every scene that shows coins has its wallet, and it starts from the saved total.
