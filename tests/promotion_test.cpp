@@ -268,18 +268,26 @@ TEST(PromotionStripTest, NoServerOrOneThatNeverAnswersEndsWithoutTiles) {
     ASSERT_TRUE(strip.RunUntil([&] { return strip.Tiles().size() == 1; }, 10.0));  // after the stall's time-out
     EXPECT_EQ(strip.Tiles()[0]->BundleId, "good.app");
 
-    ServiceSettings refused;
-    refused.sheetUrl = "http://127.0.0.1:1/sheet";
-    Runtime rt;
-    rt.UseServices(std::make_unique<OutsideServices>(refused));
-    GameObject& parent = rt.Create("PromoStrip");
-    GameObject& holder = rt.Create("Promotion");
-    LoadPromotionad& loader = holder.Add<LoadPromotionad>();
-    loader.Parent = &parent;
-    loader.Prefeb = &parent;
-    loader.AdCount = 10;
-    rt.Advance(2.f);
-    EXPECT_EQ(parent.ChildCount(), 0);
+    // A refused connection, and a sheet address that redirects to a file.
+    for (const std::string& sheet : {std::string("http://127.0.0.1:1/sheet"), server.Origin() + "/to-file"}) {
+        SCOPED_TRACE(sheet);
+        ServiceSettings s;
+        s.sheetUrl = sheet;
+        Runtime rt;
+        rt.UseServices(std::make_unique<OutsideServices>(s));
+        GameObject& parent = rt.Create("PromoStrip");
+        GameObject& holder = rt.Create("Promotion");
+        LoadPromotionad& loader = holder.Add<LoadPromotionad>();
+        loader.Parent = &parent;
+        loader.Prefeb = &parent;
+        loader.AdCount = 10;
+        for (int i = 0; i < 400 && rt.Services().Http().Pending() + (rt.Time().time < 1.5 ? 1 : 0) > 0; ++i) {
+            rt.Frame(Runtime::kFrameTime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        rt.Advance(3.f);
+        EXPECT_EQ(parent.ChildCount(), 0);
+    }
 }
 
 TEST(PromotionTileTest, PictureGateFailuresKeepTheTemplatePictureAndTheTapStillWorks) {
