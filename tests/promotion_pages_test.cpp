@@ -40,7 +40,7 @@ TEST(HtmlDocumentTest, AnswersTextNodesAttributesAndChildren) {
 
 TEST(HtmlDocumentTest, AnyBytesAreADocumentAndNothingOutsideIsLoaded) {
     const std::string cases[] = {
-        "", std::string("\0\xff\xfe garbage <<<>>>", 20), "<html><body><p>unclosed <b>tags",
+        "", std::string("\0\xff\xfe garbage <<<>>>", sizeof("\0\xff\xfe garbage <<<>>>") - 1), "<html><body><p>unclosed <b>tags",
         "<!DOCTYPE html SYSTEM \"file:///etc/passwd\"><html><body>&xxe;ok</body></html>",
         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><x>&e;</x>",
     };
@@ -154,7 +154,8 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
 
 TEST(ImageGateTest, HeadersOfTheThreeFormatsGiveTheirSize) {
     EXPECT_EQ(ReadImageHeader(PngHeaderOf(300, 200))->width, 300);
-    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x11\x08\x01\x2C\x02\x58", 19);
+    const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x11\x08\x01\x2C\x02\x58";
+    std::string jpeg(kJpeg, sizeof(kJpeg) - 1);
     ASSERT_TRUE(ReadImageHeader(jpeg));
     EXPECT_EQ(ReadImageHeader(jpeg)->width, 600);
     EXPECT_EQ(ReadImageHeader(jpeg)->height, 300);
