@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "ads/rewarded_video.h"
 #include "economy/score_handling.h"
 #include "interaction/dg.h"
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
 #include "platform/settings.h"
+#include "shell/music_and_toasts.h"
 
 namespace pawlour {
 
@@ -52,15 +55,14 @@ PAWLOUR_REGISTER(ConsumeAbleAds, c) {
 
 namespace {
 
-// The player reads these messages as toasts on Android. The toast service is not in the
-// game yet: this is where the locks ask for it.
-void ShowToast(std::string_view /*text*/) {}
+// Asks the dispatcher for a rewarded video whose reward comes back to `asker` as
+// "VideoWatches". Until a dispatcher has started there is nobody to ask.
+void CallRewardedAd(GameObject& asker) {
+    WatchVideo::callBackObject = &asker;
+    if (WatchVideo::instance) WatchVideo::instance->CallRewardedAd();
+}
 
-// Asking for a rewarded video goes through the advert dispatcher, which is not in the game
-// yet: until it is, the game counts as offline for videos, so a watch button says so and
-// closes its popup instead of waiting for a video that cannot come.
-bool NetworkReachable() { return false; }
-void CallRewardedAd(GameObject& /*callBackObject*/) {}
+bool NetworkReachable() { return Runtime::Current().Services().NetworkReachable(); }
 
 // The scenes whose popups the watch button drives.
 bool InUnlockScene() {

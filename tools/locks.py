@@ -11,7 +11,7 @@ has a name of its own ("Lock" + the item). The lock's component stays disabled i
 an enabled one would open its item as soon as the scene shows it; disabled, only a watched
 video (or the coins) opens it. Pressing the padlock opens the popup for that lock.
 
-Scene objects named "WatchAdsPopUpControll", "UiLayer", "WatchAdsPop" and its children,
+Scene objects named "WatchAdsPopUpControll", "LockAdverts", "UiLayer", "WatchAdsPop" and its children,
 "ScoreLocking", and "ScorePopUp" and its children must not be used otherwise in the scene.
 """
 
@@ -103,7 +103,14 @@ def watch_popup(lock_paths, layer=True):
     if layer:
         objects.insert(0, _obj("UiLayer", active=False, comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
         controller["UiLayer"] = "UiLayer"
-    return [_obj(CONTROLLER, comps=[controller])] + objects
+    return [_obj(CONTROLLER, comps=[controller]), adverts_stand_in()] + objects
+
+
+def adverts_stand_in():
+    """A rewarded-video manager and dispatcher for a run that starts in this scene; gone at
+    once when the first scene's are there."""
+    return _obj("LockAdverts", comps=[{"type": "AdvertsStandIn"}, {"type": "AdmobIntilization"},
+                                      {"type": "WatchVideo"}])
 
 
 def coin_popup(price, close_target, close_op, watch_instead=None):
