@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_read.h"
 #include "platform/log.h"
 
 namespace pawlour {
@@ -100,12 +101,10 @@ void RemoteConfig::OnAnswer(const HttpResult& r) {
 
 bool RemoteConfig::ReadCache() {
     if (cacheFile_.empty()) return false;
-    std::ifstream in(cacheFile_, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > limits_.maxBytes) return false;
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string why;
+    const auto text = ReadFileCapped(cacheFile_, limits_.maxBytes, why);  // an answer's cap, checked first
+    if (!text) return false;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
     values_ = std::move(doc);
     return true;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/file_read.h"
+
 namespace pawlour {
 namespace {
 
@@ -133,11 +135,11 @@ std::optional<ServiceSettings> ParseServiceSettings(const std::string& text, con
         else if (key == "simulated_second") ok = ReadSecond(value, s, bad);
         else if (auto r = Readers().find(key); r != Readers().end()) ok = r->second(value, s);
         else {
-            error = path + ": unknown key \"" + key + "\"";
+            error = path + ": unknown key \"" + OneLine(key) + "\"";
             return std::nullopt;
         }
         if (!ok) {
-            error = path + ": " + (bad.empty() ? "key \"" + key + "\": bad value" : bad);
+            error = path + ": " + (bad.empty() ? "key \"" + key + "\": bad value" : OneLine(bad));
             return std::nullopt;
         }
     }
@@ -146,18 +148,17 @@ std::optional<ServiceSettings> ParseServiceSettings(const std::string& text, con
 
 std::optional<ServiceSettings> LoadServiceSettings(const std::string& path, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         error = path + ": no such services file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        error = path + ": cannot be read";
+    std::string why;
+    const auto text = ReadFileCapped(path, kServicesFileCap, why);  // the size is checked first
+    if (!text) {
+        error = path + ": " + why;
         return std::nullopt;
     }
-    return ParseServiceSettings(text.str(), path, error);
+    return ParseServiceSettings(*text, path, error);
 }
 
 }  // namespace pawlour

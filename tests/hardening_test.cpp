@@ -121,6 +121,13 @@ TEST_F(BadDataTest, HugeFilesAreRefusedByTheirSizeBeforeTheyAreRead) {
         ExpectOneErrorLine(Run(), "data/scenes/Tiny.json: object \"A\": \"position\": expected [x, y] or [x, y, z]");
     }
     {
+        // A 20 MB services file.
+        std::ofstream(dir.File("services.json")) << "{";
+        fs::resize_file(dir.File("services.json"), 20u << 20);
+        ExpectOneErrorLine(RunPawlour(dir, "--headless --seconds 0.1 --services services.json"),
+                           "services.json: is larger than the limit of 16 MB (20971520 bytes)");
+    }
+    {
         // 50,000 objects in a file well under the size cap.
         std::string many = R"({"objects": [)";
         for (int i = 0; i < 50000; ++i) many += R"({"name": "A"},)";
