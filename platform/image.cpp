@@ -56,6 +56,9 @@ std::optional<ImageHeader> JpegHeader(std::string_view b) {
         const unsigned length = Be16(b, at + 2);
         if (length < 2) return std::nullopt;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        // Baseline, extended and progressive pictures only: the lossless and hierarchical
+        // processes are never used for covers, and their decoding paths are best not reached.
+        if (frame && marker > 0xC2) return std::nullopt;
         if (frame) {
             if (at + 9 > b.size()) return std::nullopt;
             return ImageHeader{ImageHeader::Format::Jpeg, static_cast<int>(Be16(b, at + 7)),
@@ -112,8 +115,11 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimit
                 " pixels is over the cap of " + std::to_string(limits.maxSide);
         return std::nullopt;
     }
+    // Only the decoder of the format the header names runs: bytes from outside never reach
+    // SDL_image's other readers (SVG, XCF, ...) through its own guessing.
+    static constexpr const char* kTypes[] = {"PNG", "JPG", "WEBP"};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, kTypes[static_cast<int>(header->format)]) : nullptr;
     if (!loaded) {
         error = std::string("image does not decode: ") + SDL_GetError();
         return std::nullopt;

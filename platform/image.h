@@ -1,7 +1,7 @@
 // Pictures from outside: the cover images of the promotion strip.
 //
 // What it must do. Turn downloaded bytes into pixels the game can show, and refuse what it
-// should not try: more bytes than a cap, a format other than PNG, JPEG or WebP, or a header
+// should not try: more bytes than a cap, a format other than PNG, JPEG (baseline or progressive) or WebP, or a header
 // that declares more pixels than a cap allows (a 20,000 × 20,000 PNG is a few hundred bytes
 // and would take 1.6 GB to decode). Those checks read the header only, before any decoding;
 // bytes that pass and still do not decode are refused too. Every refusal says why in one
