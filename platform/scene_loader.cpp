@@ -319,7 +319,9 @@ RecordPuts Reader::ReadRecord(const RecordInfo& r, const json& v, const std::str
             puts.push_back({&r.fields[k], ReadValue(r.fields[k], v[k], where + ": " + Quoted(r.fields[k].name))});
     } else {
         if (!v.is_object()) Fail(where, "expected an object" + Got(v));
-        for (auto& [key, value] : v.items()) {
+        for (auto& item : v.items()) {
+            const std::string& key = item.key();
+            const json& value = item.value();
             auto f = std::find_if(r.fields.begin(), r.fields.end(), [&](const FieldInfo& x) { return x.name == key; });
             if (f == r.fields.end()) Fail(where, "unknown field " + Quoted(key));
             puts.push_back({&*f, ReadValue(*f, value, where + ": field " + Quoted(key))});
