@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstring>
@@ -35,6 +36,21 @@ std::optional<ImageHeader> PngHeader(std::string_view b) {
     const std::uint32_t w = Be32(b, 16), h = Be32(b, 20);
     if (w > 1u << 30 || h > 1u << 30) return ImageHeader{ImageHeader::Format::Png, 1 << 30, 1 << 30};
     return ImageHeader{ImageHeader::Format::Png, static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Every chunk of a PNG must lie inside the bytes with a right checksum, up to IEND: a
+// broken chunk can keep the PNG decoder reading for ever, so it never gets such bytes.
+bool PngChunksWhole(std::string_view b) {
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t length = Be32(b, at);
+        if (length > b.size() - at - 12) return false;
+        const auto* typeAndData = reinterpret_cast<const Bytef*>(b.data() + at + 4);
+        if (crc32(0L, typeAndData, static_cast<uInt>(length + 4)) != Be32(b, at + 8 + length)) return false;
+        if (b.compare(at + 4, 4, "IEND") == 0) return true;
+        at += 12 + length;
+    }
+    return false;
 }
 
 // JPEG: markers until the first start-of-frame, which holds the height and the width.
@@ -113,6 +129,10 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimit
         header->height > limits.maxSide) {
         error = "image of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
                 " pixels is over the cap of " + std::to_string(limits.maxSide);
+        return std::nullopt;
+    }
+    if (header->format == ImageHeader::Format::Png && !PngChunksWhole(bytes)) {
+        error = "image does not decode: a PNG chunk is cut short or damaged";
         return std::nullopt;
     }
     // Only the decoder of the format the header names runs: bytes from outside never reach

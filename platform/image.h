@@ -5,7 +5,8 @@
 // that declares more pixels than a cap allows (a 20,000 × 20,000 PNG is a few hundred bytes
 // and would take 1.6 GB to decode). Those checks read the header only, before any decoding;
 // bytes that pass and still do not decode are refused too. Every refusal says why in one
-// line.
+// line. A PNG must also be whole, every chunk with its checksum, since a damaged chunk can
+// keep the decoder reading for ever.
 //
 // How. The header's declared size is read by hand for each of the three formats; SDL_image
 // decodes from memory and the result is converted to 8-bit RGBA, row by row, top first.
