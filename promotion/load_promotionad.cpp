@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/components.h"
+#include "platform/file_read.h"
 #include "platform/html.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -35,12 +36,6 @@ struct Busy {
     explicit Busy(bool& f) : flag(f) { flag = true; }
     ~Busy() { flag = false; }
 };
-
-// A bad id goes into the line as it came, but on one line.
-std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return text;
-}
 
 }  // namespace
 

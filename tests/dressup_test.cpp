@@ -210,7 +210,7 @@ TEST_F(DressupTest, ItemsNamingNoSpriteOfTheirSlotAreIgnored) {
     }
 }
 
-// Spec edge: a dress named "3" is worn and snaps home with the sorting order dg recorded,
+// A dress named "3" is worn and snaps home with the sorting order dg recorded,
 // even while the finger still holds it far from its place.
 TEST_F(DressupTest, HeldDressThreeIsWornAndSnapsHome) {
     GameObject& dress = *scene->DressBtn[3];
