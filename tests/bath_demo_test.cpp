@@ -2,6 +2,8 @@
 // scene data: every stage must pass, in the bath's order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -95,8 +97,8 @@ TEST(BathDemoTest, AutoplayCommandPrintsTheBathsLinesInOrder) {
                                                "soap Working Complete", "hit is::TowlTool", "Call Next Btn"};
     for (const char* limit : {" --seconds 200", ""}) {
         SCOPED_TRACE(limit);
-        const std::string out = ::testing::TempDir() + "bath-autoplay.txt";
-        const std::string settings = ::testing::TempDir() + "bath-autoplay.db";  // not the player's own
+        const std::string out = ::testing::TempDir() + "bath-autoplay-" + std::to_string(::getpid()) + ".txt";
+        const std::string settings = ::testing::TempDir() + "bath-autoplay-" + std::to_string(::getpid()) + ".db";  // not the player's own
         const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
                                     "' --headless --scene 1bathing --autoplay" + limit + " >'" + out + "' 2>&1";
         const int status = std::system(command.c_str());

@@ -2,6 +2,8 @@
 // scene data: every choice must land, in the demo's order, and the next button must leave.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -97,7 +99,7 @@ std::string LastLine(const std::string& text) {
 // The executable plays the same demo: the choices in order, then the next button's scene
 // load as the last thing it reports.
 TEST(DressupDemoTest, AutoplayCommandEndsWithTheNextButtonsLoad) {
-    const std::string base = ::testing::TempDir() + "dressup-autoplay";
+    const std::string base = ::testing::TempDir() + "dressup-autoplay-" + std::to_string(::getpid());
     const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + base +
                                 ".db' --headless --scene 4dressup --autoplay --seconds 200 --seed 7 --log-scenes >'" +
                                 base + ".out' 2>'" + base + ".err'";

@@ -2,6 +2,8 @@
 // real scene data: every swap and rub must pass, in the demo's order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,9 +100,9 @@ std::vector<std::string> Lines(const std::string& file) {
 // "Selection", which is traced on standard error when the build has it and is refused in a
 // log line when it does not.
 TEST(MakeupDemoTest, AutoplayEndsByAskingForSelection) {
-    const std::string out = ::testing::TempDir() + "makeup-autoplay.out";
-    const std::string err = ::testing::TempDir() + "makeup-autoplay.err";
-    const std::string settings = ::testing::TempDir() + "makeup-autoplay.db";  // not the player's own
+    const std::string out = ::testing::TempDir() + "makeup-autoplay-" + std::to_string(::getpid()) + ".out";
+    const std::string err = ::testing::TempDir() + "makeup-autoplay-" + std::to_string(::getpid()) + ".err";
+    const std::string settings = ::testing::TempDir() + "makeup-autoplay-" + std::to_string(::getpid()) + ".db";  // not the player's own
     const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
                                 "' --headless --scene 3makeup --autoplay --seconds 200 --seed 7 --log-scenes >'" +
                                 out + "' 2>'" + err + "'";

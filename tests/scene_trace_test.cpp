@@ -1,6 +1,8 @@
 // --log-scenes: "scene NAME" on standard error at each load, standard output untouched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +18,7 @@ struct GameRun {
 };
 
 GameRun RunBath(const std::string& extra) {
-    const std::string base = ::testing::TempDir() + "scene-trace";
+    const std::string base = ::testing::TempDir() + "scene-trace-" + std::to_string(::getpid());
     const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + base +
                                 ".db' --headless --scene 1bathing --autoplay --seconds 80 --log-times" + extra +
                                 " >'" + base + ".out' 2>'" + base + ".err'";

@@ -2,6 +2,8 @@
 // data: every stage must pass, in the spa's order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -125,9 +127,9 @@ std::vector<std::string> Lines(const std::string& path) {
 // The executable plays the same demo and says the spa's lines in order; the next button's
 // press asks for "Selection", which --log-scenes traces when the build has it.
 TEST(SpaDemoTest, AutoplayCommandPrintsTheSpasLinesInOrder) {
-    const std::string out = ::testing::TempDir() + "spa-autoplay.out";
-    const std::string err = ::testing::TempDir() + "spa-autoplay.err";
-    const std::string settings = ::testing::TempDir() + "spa-autoplay.db";  // not the player's own
+    const std::string out = ::testing::TempDir() + "spa-autoplay-" + std::to_string(::getpid()) + ".out";
+    const std::string err = ::testing::TempDir() + "spa-autoplay-" + std::to_string(::getpid()) + ".err";
+    const std::string settings = ::testing::TempDir() + "spa-autoplay-" + std::to_string(::getpid()) + ".db";  // not the player's own
     const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
                                 "' --headless --scene 2spa --autoplay --seconds 300 --seed 7 --log-scenes >'" + out +
                                 "' 2>'" + err + "'";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -327,7 +328,7 @@ TEST_F(SpinnerScenes, DemoSpinsPausesResumesAndGoesBackToTheMenu) {
 }
 
 TEST(SpinnerDemoRunTest, AutoplayedHeadlessExitsCleanly) {
-    const std::string settings = ::testing::TempDir() + "spinner-autoplay.db";
+    const std::string settings = ::testing::TempDir() + "spinner-autoplay-" + std::to_string(::getpid()) + ".db";
     const std::string command = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + settings +
                                 "' --headless --scene GamePlay --autoplay --seconds 60 --seed 7 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
