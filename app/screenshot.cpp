@@ -1,12 +1,12 @@
 #include "app/screenshot.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 
 #include "app/output_file.h"
 #include "app/painter.h"
+#include "app/png_writer.h"
 #include "platform/runtime.h"
 
 namespace pawlour {
@@ -46,27 +46,14 @@ bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const
         error = error_;
         return false;
     }
-    // Encoded into a temporary file beside the target, renamed when whole: a full disk gives
-    // an error line, never a PNG without its end.
-    OutputFile out;
-    if (!out.Open(path, error)) return false;
-    SDL_RWops* stream = SDL_RWFromFP(out.Stream(), SDL_FALSE);
-    if (!stream) {
-        error = path + ": cannot be written (" + SDL_GetError() + ")";
+    const std::string png = EncodePng(*surface_);
+    if (png.empty()) {
+        error = path + ": cannot be written (the picture cannot be encoded)";
         return false;
     }
-    const bool encoded = IMG_SavePNG_RW(surface_, stream, 0) == 0;
-    SDL_RWclose(stream);  // leaves the file open: it belongs to `out`
-    if (!encoded) {
-        std::string written;
-        if (!out.Flush(written)) {
-            error = written;  // the disk's reason says more than the encoder's
-        } else {
-            error = path + ": cannot be written (" + IMG_GetError() + ")";
-        }
-        return false;
-    }
-    return out.Commit(error);
+    // Written to a temporary file beside the target and renamed when whole: a full disk
+    // gives an error line, never a PNG without its end.
+    return WriteOutputFile(path, png, error);
 }
 
 ScreenshotPlan::ScreenshotPlan(std::vector<Screenshot> shots) : shots_(std::move(shots)) {

@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/painter.h"
 #include "app/particles.h"
+#include "app/png_writer.h"
 #include "app/screenshot.h"
 #include "app_fixture.h"
 #include "platform/components.h"
@@ -453,6 +454,44 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
         for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x, ++total)
             differs += !Near(RgbAt(end.get(), x, y), RgbAt(canvas.Surface(), x, y), 8);
     EXPECT_GT(differs, total / 2);
+}
+
+// Decoded by SDL_image, the written PNG has every pixel's colour; noise does not compress,
+// so its stream runs over many output blocks, and odd sizes catch a row of the wrong length.
+TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 7}, Case{641, 300}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        Uint32 noise = 12345;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = noise | 0xff000000u;
+            }
+        const std::string png = EncodePng(*s);
+        SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+        SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        ASSERT_NE(decoded, nullptr) << IMG_GetError();
+        SDL_Surface* read = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->w, c.w);
+        ASSERT_EQ(read->h, c.h);
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) differing += RgbAt(read, x, y) != RgbAt(s, x, y);
+        EXPECT_EQ(differing, 0);
+        SDL_FreeSurface(read);
+        SDL_FreeSurface(s);
+    }
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_EQ(EncodePng(*rgba), "");
+    SDL_FreeSurface(rgba);
 }
 
 TEST(HeadlessShotTest, AScreenshotThatCannotBeWrittenStopsTheGameWithItsReason) {
