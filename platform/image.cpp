@@ -135,11 +135,13 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimit
         error = "image does not decode: a PNG chunk is cut short or damaged";
         return std::nullopt;
     }
-    // Only the decoder of the format the header names runs: bytes from outside never reach
-    // SDL_image's other readers (SVG, XCF, ...) through its own guessing.
-    static constexpr const char* kTypes[] = {"PNG", "JPG", "WEBP"};
+    // Only the decoder of the format the header names runs. IMG_LoadTyped_RW is not enough:
+    // it still asks every reader in turn and hands a JPEG its own reader refuses to whichever
+    // says yes next (bytes with "<svg" in them went to the SVG reader).
+    static SDL_Surface* (*const kDecoders[])(SDL_RWops*) = {IMG_LoadPNG_RW, IMG_LoadJPG_RW, IMG_LoadWEBP_RW};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, kTypes[static_cast<int>(header->format)]) : nullptr;
+    SDL_Surface* loaded = rw ? kDecoders[static_cast<int>(header->format)](rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!loaded) {
         error = std::string("image does not decode: ") + SDL_GetError();
         return std::nullopt;

@@ -120,6 +120,16 @@ std::string PngHeaderOf(unsigned width, unsigned height) {
     return b;
 }
 
+// A JPEG start whose frame header claims more bytes than follow; no zero byte in it, so a
+// reader that looks for "<svg" in the first bytes finds the drawing after it.
+std::string JpegStartOf(unsigned char side) {
+    return std::string("\xFF\xD8\xFF\xC0\x01\x01\x08\x01", 8) + static_cast<char>(side) + "\x01" +
+           static_cast<char>(side) + "\x03";
+}
+
+constexpr const char* kDrawing =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' fill='red'/></svg>";
+
 TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
     const std::string cover = ReadData("promotion/covers/kittycafe.png");
     ASSERT_FALSE(cover.empty());
@@ -136,6 +146,9 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
         {"wider than the cap", cover, {.maxSide = 100}, "256x256"},
         {"not an image", "<html>not an image</html>", {}, "not a PNG"},
         {"a header with nothing after it", PngHeaderOf(64, 64), {}, "does not decode"},
+        // Only the JPEG reader may see these bytes, and it refuses them: no other reader of
+        // SDL_image (here its SVG reader) gets a second try.
+        {"a drawing behind a JPEG header", JpegStartOf(0x20) + kDrawing, {}, "does not decode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
