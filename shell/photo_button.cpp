@@ -45,13 +45,13 @@ void PhotoButton::OnClickPhoto() {
     Shutter(Object());
 }
 
-void OfferPhoto(const GameObject& nextButton) {
+void OfferPhoto(const GameObject& nextButton, Vec2 offset) {
     if (Find(kButtonName)) return;
     Runtime& rt = Runtime::Current();
     GameObject& button = rt.Create(std::string(kButtonName));
     button.SetActive(false);  // put together whole before it wakes (a collider reads isTrigger then)
     const Vec3 next = nextButton.Position();
-    button.SetPosition({next.x + kCameraBesideNext.x, next.y + kCameraBesideNext.y, next.z});
+    button.SetPosition({next.x + offset.x, next.y + offset.y, next.z});
     auto& picture = button.Add<SpriteDisplay>();
     picture.sprite = Art("photo-camera");
     picture.sortingOrder = kButtonOrder;

@@ -18,11 +18,12 @@ public:
     void OnClickPhoto();
 };
 
-/// Where the camera button stands, from the next button's place: to its right.
-inline constexpr Vec2 kCameraBesideNext{1.9f, 0.f};
+/// Where the camera button stands, from the next button's place: to its right or its left.
+inline constexpr Vec2 kCameraRightOfNext{1.9f, 0.f};
+inline constexpr Vec2 kCameraLeftOfNext{-1.9f, 0.f};
 
-/// Shows the camera button beside `nextButton` (once: a scene that slides its next button in
-/// again keeps the one it has).
-void OfferPhoto(const GameObject& nextButton);
+/// Shows the camera button `offset` away from `nextButton` (once: a scene that slides its
+/// next button in again keeps the one it has).
+void OfferPhoto(const GameObject& nextButton, Vec2 offset);
 
 }  // namespace pawlour

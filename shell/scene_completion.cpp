@@ -33,7 +33,7 @@ void AddSwing(const CompletionVariant& v) {
     if (!v.swings) return;
     GameObject& button = FindOrStandIn(v.button);
     button.Add<rightarrow>();
-    if (v.photo) OfferPhoto(button);
+    if (v.photo) OfferPhoto(button, *v.photo);
 }
 
 void FollowNext(const CompletionVariant& v) {

@@ -28,6 +28,7 @@
 
 #include "platform/math.h"
 #include "platform/registry.h"
+#include "shell/photo_button.h"
 
 namespace pawlour {
 
@@ -51,7 +52,7 @@ struct CompletionVariant {
     std::span<const CompletionStep> after;   ///< steps after the slide starts, in order
     bool swings = true;                      ///< NextEffect adds a `rightarrow` to the button
     std::optional<std::string_view> next;    ///< OnClickNext loads it; nothing: it does nothing
-    bool photo = false;                      ///< NextEffect also offers the camera button beside it
+    std::optional<Vec2> photo;               ///< NextEffect also offers the camera button, this far from it
 };
 
 /// `endscene`: starts the slide of the variant's button to its target (1 s, easeOutBounce,
@@ -95,20 +96,22 @@ inline constexpr CompletionStep kDressup[] = {
 /// The copy shared by the menus, mini-games, popups and effects: "next" to (8.91, -1.14);
 /// the next scene is the empty name, which no scene bears, so the scene keeps running.
 inline constexpr CompletionVariant kGenericCompletion{
-    "next", {8.91f, -1.14f}, "NextEffect", completion_steps::kGeneric, true, ""};
+    "next", {8.91f, -1.14f}, "NextEffect", completion_steps::kGeneric, true, "", std::nullopt};
 /// `scenefinish`: no particles, a callback "nexteffect" that does nothing, no next scene.
 inline constexpr CompletionVariant kSceneFinishCompletion{
-    "next", {8.91f, -1.14f}, "nexteffect", completion_steps::kSceneFinish, false, std::nullopt};
+    "next", {8.91f, -1.14f}, "nexteffect", completion_steps::kSceneFinish, false, std::nullopt, std::nullopt};
 // The four activities: their next button leads back to the choice of activities, and a
-// camera button comes with it to keep a photo of the finished pet.
+// camera button comes with it to keep a photo of the finished pet: on the side where it
+// covers nothing (the spa's cucumber slices fly off to the right, the make-up room keeps its
+// perfume there).
 inline constexpr CompletionVariant kBathCompletion{
-    "nextbtn", {5.52f, 2.81f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", true};
+    "nextbtn", {5.52f, 2.81f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", kCameraRightOfNext};
 inline constexpr CompletionVariant kSpaCompletion{
-    "nextbtn", {5.5f, 2.76f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", true};
+    "nextbtn", {5.5f, 2.76f}, "NextEffect", completion_steps::kBathAndSpa, true, "Selection", kCameraLeftOfNext};
 inline constexpr CompletionVariant kMakupCompletion{
-    "nextbtn", {5.5f, -2.44f}, "NextEffect", completion_steps::kMakeup, true, "Selection", true};
+    "nextbtn", {5.5f, -2.44f}, "NextEffect", completion_steps::kMakeup, true, "Selection", kCameraLeftOfNext};
 inline constexpr CompletionVariant kDressupCompletion{
-    "nextbtn", {5.52f, 1.51f}, "NextEffect", completion_steps::kDressup, true, "Selection", true};
+    "nextbtn", {5.52f, 1.51f}, "NextEffect", completion_steps::kDressup, true, "Selection", kCameraRightOfNext};
 
 // ---- The generic copy, for a component class to inherit ------------------------------------
 
