@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/shared_library.h"
+
 namespace pawlour {
 
 bool IsWebAddress(const std::string& url) {
@@ -65,43 +67,83 @@ HttpResult::Status StatusOf(CURLcode code, bool tooBig) {
     }
 }
 
+// libcurl's functions, from the library opened at the first download
+// (platform/shared_library.h says why not at the start).
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    std::string error;  ///< why there is no libcurl; empty when every function is there
+};
+
+Curl LoadCurl() {
+    static SharedLibrary lib("libcurl.so.4");  // the ABI of every libcurl since 7.16
+    Curl c;
+    const bool found = lib.Find(c.globalInit, "curl_global_init") && lib.Find(c.init, "curl_easy_init") &&
+                       lib.Find(c.setopt, "curl_easy_setopt") && lib.Find(c.perform, "curl_easy_perform") &&
+                       lib.Find(c.getinfo, "curl_easy_getinfo") && lib.Find(c.cleanup, "curl_easy_cleanup") &&
+                       lib.Find(c.strerror, "curl_easy_strerror");
+    if (!found) {
+        c.error = lib.Error();
+        return c;
+    }
+    c.globalInit(CURL_GLOBAL_DEFAULT);
+    return c;
+}
+
+// Opened once, by whichever worker downloads first; the others wait for it here.
+const Curl& CurlLibrary() {
+    static const Curl curl = LoadCurl();
+    return curl;
+}
+
 void RunTransfer(Job& job, const std::atomic<bool>& stopping) {
     HttpResult& r = job.result;
-    CURL* curl = curl_easy_init();
+    const Curl& lib = CurlLibrary();
+    if (!lib.error.empty()) {
+        r.status = HttpResult::Status::Failed;
+        r.error = lib.error;
+        return;
+    }
+    CURL* curl = lib.init();
     if (!curl) {
         r.error = "could not start a download";
         return;
     }
     Transfer t{&job, &stopping};
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    lib.setopt(curl, CURLOPT_URL, job.url.c_str());
     // Only the web: neither the first address nor a redirect may name a file or anything else.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on threads
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // what curl can decode
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pawlour");
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.httpCode);
+    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
+    lib.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000.0));
+    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on threads
+    lib.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
+    lib.setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    lib.setopt(curl, CURLOPT_WRITEDATA, &t);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, &t);
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // what curl can decode
+    lib.setopt(curl, CURLOPT_USERAGENT, "Pawlour");
+    const CURLcode code = lib.perform(curl);
+    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &r.httpCode);
     char* type = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+    if (lib.getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
     char* last = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) r.finalUrl = last;
-    curl_easy_cleanup(curl);
+    if (lib.getinfo(curl, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) r.finalUrl = last;
+    lib.cleanup(curl);
 
     if (code != CURLE_OK) {
         r.status = StatusOf(code, t.tooBig);
         r.error = r.status == HttpResult::Status::TooBig
                       ? "the answer is larger than " + std::to_string(job.limits.maxBytes) + " bytes"
-                      : curl_easy_strerror(code);
+                      : lib.strerror(code);
         r.body.clear();
     } else if (r.httpCode >= 300 || r.httpCode == 0) {
         r.status = HttpResult::Status::HttpError;
@@ -113,10 +155,7 @@ void RunTransfer(Job& job, const std::atomic<bool>& stopping) {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    explicit CurlHttpClient(int workers) : workerCount_(std::max(1, workers)) {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
+    explicit CurlHttpClient(int workers) : workerCount_(std::max(1, workers)) {}
 
     ~CurlHttpClient() override {
         {
