@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "app/game.h"
@@ -39,6 +40,15 @@ using apptest::RgbAt;
 constexpr Uint32 kRed = 0xff0000, kBlue = 0x0000ff, kGreen = 0x00ff00;
 constexpr Uint32 kBackdrop = Uint32(Painter::kBackground[0]) << 16 | Uint32(Painter::kBackground[1]) << 8 |
                              Painter::kBackground[2];
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+// A decoded picture (the game writes RGB PNGs) in the pixel format RgbAt reads; null stays null.
+SurfacePtr AsArgb(SDL_Surface* decoded) {
+    SurfacePtr argb(decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr, SDL_FreeSurface);
+    if (decoded) SDL_FreeSurface(decoded);
+    return argb;
+}
 
 class DrawTest : public ::testing::Test {
 protected:
@@ -432,8 +442,8 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
     ASSERT_TRUE(session) << error;
     while (!session->Finished()) ASSERT_TRUE(session->RunFrame(error)) << error;
 
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> start(IMG_Load(dir.File("start.png").c_str()), SDL_FreeSurface);
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> end(IMG_Load(dir.File("end.png").c_str()), SDL_FreeSurface);
+    const SurfacePtr start = AsArgb(IMG_Load(dir.File("start.png").c_str()));
+    const SurfacePtr end = AsArgb(IMG_Load(dir.File("end.png").c_str()));
     ASSERT_TRUE(start && end) << IMG_GetError();
     EXPECT_EQ(start->w, 1280);
     EXPECT_EQ(start->h, 720);
@@ -474,19 +484,15 @@ TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
             }
         const std::string png = EncodePng(*s);
         SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-        SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+        const SurfacePtr read = AsArgb(rw ? IMG_LoadPNG_RW(rw) : nullptr);
         if (rw) SDL_RWclose(rw);
-        ASSERT_NE(decoded, nullptr) << IMG_GetError();
-        SDL_Surface* read = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(decoded);
-        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read, nullptr) << IMG_GetError();
         ASSERT_EQ(read->w, c.w);
         ASSERT_EQ(read->h, c.h);
         int differing = 0;
         for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) differing += RgbAt(read, x, y) != RgbAt(s, x, y);
+            for (int x = 0; x < c.w; ++x) differing += RgbAt(read.get(), x, y) != RgbAt(s, x, y);
         EXPECT_EQ(differing, 0);
-        SDL_FreeSurface(read);
         SDL_FreeSurface(s);
     }
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
