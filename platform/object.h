@@ -207,6 +207,7 @@ private:
     friend class Runtime;
     friend class Component;
     friend class TweenEngine;
+    friend class NameIndex;
     Component& StandIn(const ComponentClass& c);
     void MarkTransformDirty();
     void RefreshActive(bool parentActive);
@@ -228,6 +229,7 @@ private:
     Runtime* runtime_;
     std::vector<std::unique_ptr<Component>> components_; ///< ordered
     std::string name_;                                   ///< exact, case-sensitive
+    GameObject* nextNamed_ = nullptr;                    ///< the next of this name in the runtime's index
     std::string tag_ = "Untagged";                       ///< compared by exact equality
     std::uint64_t serial_;                               ///< unique in the process
     mutable Mat4 world_{1.f};       ///< cached local-to-world

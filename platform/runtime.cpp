@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/components.h"
@@ -15,7 +16,6 @@
 namespace pawlour {
 namespace {
 Runtime* g_current = nullptr;
-const std::vector<GameObject*> kNoObjects;
 }  // namespace
 
 // ---- Scenes ----------------------------------------------------------------------------
@@ -84,26 +84,21 @@ GameObject& Runtime::Create(std::string name, GameObject* parent) {
     return o;
 }
 
-void Runtime::Index(GameObject& o) { byName_[o.name_].push_back(&o); }
+void Runtime::Index(GameObject& o) { byName_.Add(o); }
 
-void Runtime::Unindex(GameObject& o) {
-    auto it = byName_.find(o.name_);
-    if (it == byName_.end()) return;
-    std::erase(it->second, &o);
-    if (it->second.empty()) byName_.erase(it);
-}
+void Runtime::Unindex(GameObject& o) { byName_.Remove(o); }
 
 GameObject* Runtime::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return nullptr;
-    for (GameObject* o : it->second)
+    GameObject* first = byName_.First(name);
+    for (GameObject* o = first; o; o = o->nextNamed_)
         if (o->activeInHierarchy_) return o;
-    return it->second.front();
+    return first;
 }
 
-const std::vector<GameObject*>& Runtime::FindAll(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? kNoObjects : it->second;
+std::vector<GameObject*> Runtime::FindAll(std::string_view name) const {
+    std::vector<GameObject*> all;
+    for (GameObject* o = byName_.First(name); o; o = o->nextNamed_) all.push_back(o);
+    return all;
 }
 
 std::vector<GameObject*> Runtime::Objects() const {
@@ -241,10 +236,11 @@ void Runtime::MarkRemoved(GameObject& o) {
 // a scene. Tweens are the caller's to clear.
 void Runtime::RemoveRoots(bool keptToo) {
     bulkRemoval_ = true;
-    for (GameObject* root : std::vector<GameObject*>(roots_))
+    // Marking runs no hook, so the roots stay as they are while they are walked.
+    for (GameObject* root : roots_)
         if (keptToo || !root->kept_) Remove(*root);
     bulkRemoval_ = false;
-    byName_.clear();
+    byName_.Clear();
     for (auto& o : objects_)
         if (!o->removed_) Index(*o);
     sequences_.StopRemovedObjects();
@@ -450,8 +446,9 @@ void Runtime::RunScheduled() {
 // lists' length, not their length times the removals.
 void Runtime::FlushRemovals() {
     while (!removedComponents_.empty() || !removedObjects_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(removedComponents_);
+        // The lists being worked on take over the spare buffers, so that a pass allocates
+        // nothing once a scene of the same size has gone before.
+        std::vector<Component*> comps = std::exchange(removedComponents_, std::move(spareComponents_));
         for (Component* c : comps) {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
@@ -459,8 +456,7 @@ void Runtime::FlushRemovals() {
             }
             if (c->awoken_) c->OnDestroy();
         }
-        std::vector<GameObject*> objs;
-        objs.swap(removedObjects_);
+        std::vector<GameObject*> objs = std::exchange(removedObjects_, std::move(spareObjects_));
         auto gone = [](const Component* c) { return c->removed_; };
         std::erase_if(live_, gone);
         std::erase_if(updaters_, gone);
@@ -478,6 +474,10 @@ void Runtime::FlushRemovals() {
         }
         DetachRemoved(objs);
         std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+        comps.clear();
+        objs.clear();
+        spareComponents_ = std::move(comps);
+        spareObjects_ = std::move(objs);
     }
 }
 
@@ -496,9 +496,17 @@ void Runtime::DetachRemoved(const std::vector<GameObject*>& objs) {
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     for (GameObject* p : parents) std::erase_if(p->children_, gone);
     if (roots) std::erase_if(roots_, gone);
-    auto firstGone = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->removed_; });
-    for (auto it = firstGone; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
-    objects_.erase(firstGone, objects_.end());
+    // In place, both in order: std::stable_partition would ask for a buffer as large as the
+    // list, and a large request makes the allocator sweep every small block freed so far.
+    size_t kept = 0;
+    for (auto& o : objects_) {
+        if (o->removed_) {
+            graveyard_.push_back(std::move(o));
+        } else {
+            objects_[kept++] = std::move(o);
+        }
+    }
+    objects_.resize(kept);
 }
 
 // ---- Helpers for game code ---------------------------------------------------------------

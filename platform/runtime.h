@@ -26,7 +26,11 @@
 // neither). Removing N objects, one at a time or a whole scene at an unload, costs O(N):
 // the lists they leave are each compacted once per pass of step 10 (by the removed flag),
 // never searched per object; a scene's unload marks everything first and then rebuilds the
-// name index and ends the removed objects' sequences in one sweep each.
+// name index and ends the removed objects' sequences in one sweep each. Nor does an unload
+// free or allocate per object beyond the objects and components themselves: the name index
+// chains objects through themselves (platform/name_index.h), and the passes reuse their
+// buffers, since one large request in the middle of thousands of frees makes the allocator
+// sweep every small block freed so far (that sweep made 16,000 objects cost 14 times 4,000).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/name_index.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/sequence.h"
@@ -140,7 +145,7 @@ public:
     /// The object named `name`: the first active one in creation order, else the first one.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     /// Every live object named `name`, in creation order.
-    [[nodiscard]] const std::vector<GameObject*>& FindAll(std::string_view name) const;
+    [[nodiscard]] std::vector<GameObject*> FindAll(std::string_view name) const;
     /// The first live component of type T in the scene, in creation order.
     template <class T>
     [[nodiscard]] T* FindComponent() const {
@@ -250,16 +255,14 @@ private:
     std::vector<Component*> pendingStart_;                    ///< added, not yet started
     std::vector<GameObject*> removedObjects_;                 ///< removal requested this frame
     std::vector<Component*> removedComponents_;               ///< removal requested this frame
+    std::vector<GameObject*> spareObjects_;                   ///< empty; its buffer serves the next pass
+    std::vector<Component*> spareComponents_;                 ///< empty; its buffer serves the next pass
     std::vector<std::unique_ptr<GameObject>> graveyard_;      ///< removed objects, freed at unload
     std::vector<std::unique_ptr<Component>> deadComponents_;  ///< removed components, freed at unload
     std::vector<std::unique_ptr<GameObject>> standIns_;       ///< holders of stand-in components
     std::vector<Scheduled> scheduled_;
     std::vector<TimedRemoval> timedRemovals_;
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    NameIndex byName_;                                        ///< live objects by name
     bool inFixedStep_ = false;
     bool bulkRemoval_ = false;  ///< marking a whole scene: index and sequences follow in one sweep
     Runtime* previous_ = nullptr;  ///< the runtime that was current before this one

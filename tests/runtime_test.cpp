@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,43 @@ TEST_F(RuntimeTest, FindIsExactCaseSensitiveAndFollowsRenames) {
     a.SetName("ind4");
     EXPECT_EQ(rt.Find("ind2"), nullptr);
     EXPECT_EQ(rt.Find("ind4"), &a);
+}
+
+// Many names sharing the index's table, objects of one name in numbers, renames and
+// removals in a random order: every name finds exactly its objects, in the order they took
+// the name, and a removed or renamed object is never found under its old name.
+TEST_F(RuntimeTest, FindAllFollowsCreationsRenamesAndRemovalsOfManyNames) {
+    std::mt19937 draw(7);
+    auto nameOf = [&] { return "n" + std::to_string(draw() % 300); };
+    std::map<std::string, std::vector<GameObject*>> expected;
+    std::vector<GameObject*> live;
+    auto forget = [&](GameObject* o) {
+        std::erase(expected[o->Name()], o);
+        std::erase(live, o);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned op = draw() % 4;
+        if (op <= 1 || live.empty()) {
+            GameObject& o = rt.Create(nameOf());
+            expected[o.Name()].push_back(&o);
+            live.push_back(&o);
+        } else if (op == 2) {
+            GameObject* o = live[draw() % live.size()];
+            std::erase(expected[o->Name()], o);
+            o->SetName(nameOf());
+            expected[o->Name()].push_back(o);
+        } else {
+            GameObject* o = live[draw() % live.size()];
+            forget(o);
+            rt.Remove(*o);
+            if (step % 7 == 0) rt.Frame(Runtime::kFrameTime);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ(rt.FindAll(name), expected[name]) << name;
+        EXPECT_EQ(rt.Find(name), expected[name].empty() ? nullptr : expected[name].front()) << name;
+    }
 }
 
 TEST_F(RuntimeTest, MissingObjectGivesAStandInAndAWarning) {
