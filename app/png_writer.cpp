@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -56,28 +58,80 @@ void TakeOutput(z_stream& z, std::vector<Bytef>& block, std::string& out) {
     z.avail_out = static_cast<uInt>(block.size());
 }
 
-// The zlib stream of every row; empty on failure. Rows go in one at a time, so the whole
-// frame is never copied.
-std::string CompressRows(const SDL_Surface& s) {
+// Rows [first, end) of the picture, filtered and compressed on their own.
+struct Band {
+    int first = 0, end = 0;
+    std::string deflated;  ///< raw deflate blocks; empty on failure
+    uLong adler = 1;       ///< Adler-32 of the rows as filtered
+};
+
+// Ends `band`'s deflate stream as `flush` asks, taking every byte out; false on failure.
+bool FlushBand(z_stream& z, std::vector<Bytef>& block, Band& band, int flush) {
+    for (;;) {
+        const int status = deflate(&z, flush);
+        const bool full = z.avail_out == 0;
+        TakeOutput(z, block, band.deflated);
+        if (flush == Z_FINISH) {
+            if (status == Z_STREAM_END) return true;
+            if (status != Z_OK) return false;
+        } else {
+            // A sync flush is complete once deflate leaves output space unused.
+            if (status != Z_OK && status != Z_BUF_ERROR) return false;
+            if (!full) return true;
+        }
+    }
+}
+
+// Compresses `band` as raw deflate blocks that the next band's can follow: a band that is not
+// the last ends with a sync flush (on a byte boundary, no final block), the last one finishes
+// the stream. Rows go in one at a time, so the frame is never copied whole.
+void CompressBand(const SDL_Surface& s, Band& band, bool last) {
     z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return {};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     std::vector<Bytef> row(1 + static_cast<size_t>(s.w) * 3), block(64 * 1024);
-    std::string out;
     z.next_out = block.data();
     z.avail_out = static_cast<uInt>(block.size());
-    int status = Z_OK;
-    for (int y = 0; y <= s.h && status == Z_OK; ++y) {
-        const bool last = y == s.h;
-        if (!last) FillRow(s, y, row);
+    bool ok = true;
+    for (int y = band.first; y < band.end && ok; ++y) {
+        FillRow(s, y, row);
+        band.adler = adler32(band.adler, row.data(), static_cast<uInt>(row.size()));
         z.next_in = row.data();
-        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-        do {
-            status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            if (z.avail_out == 0 || status == Z_STREAM_END) TakeOutput(z, block, out);
-        } while (status == Z_OK && (z.avail_in > 0 || (last && status != Z_STREAM_END)));
+        z.avail_in = static_cast<uInt>(row.size());
+        while (ok && z.avail_in > 0) {
+            ok = deflate(&z, Z_NO_FLUSH) == Z_OK;
+            if (z.avail_out == 0) TakeOutput(z, block, band.deflated);
+        }
     }
+    ok = ok && FlushBand(z, block, band, last ? Z_FINISH : Z_SYNC_FLUSH);
     deflateEnd(&z);
-    return status == Z_STREAM_END ? out : std::string();
+    if (!ok) band.deflated.clear();
+}
+
+// The zlib stream of every row, or empty on failure. The frame is cut into bands of rows
+// compressed at once on their own threads and joined as pigz does: raw deflate blocks one
+// after the other, behind one zlib header and the Adler-32 of all the rows. A fixed number
+// of bands keeps the file the same on every machine.
+std::string CompressRows(const SDL_Surface& s) {
+    constexpr int kBands = 4;
+    const int count = std::clamp(s.h / 64, 1, kBands);
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) bands[static_cast<size_t>(i)] = {s.h * i / count, s.h * (i + 1) / count, {}, 1};
+    std::vector<std::future<void>> jobs;
+    for (size_t i = 1; i < bands.size(); ++i)
+        jobs.push_back(std::async(std::launch::async, [&, i] { CompressBand(s, bands[i], i + 1 == bands.size()); }));
+    CompressBand(s, bands[0], bands.size() == 1);
+    for (auto& j : jobs) j.get();
+    // 0x78 0x01: deflate with a 32 KB window, compressed for speed (the header's check bits
+    // make it a multiple of 31).
+    std::string out("\x78\x01", 2);
+    uLong adler = 1;
+    for (const Band& b : bands) {
+        if (b.deflated.empty()) return {};
+        out += b.deflated;
+        adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.end - b.first) * (1 + 3 * static_cast<z_off_t>(s.w)));
+    }
+    AppendBe32(out, static_cast<std::uint32_t>(adler));
+    return out;
 }
 
 }  // namespace

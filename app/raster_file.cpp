@@ -1,9 +1,12 @@
 #include "app/raster_file.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,30 +18,47 @@
 namespace pawlour {
 namespace {
 
-constexpr char kMagic[8] = {'P', 'A', 'W', 'R', 'A', 'S', 'T', '1'};
+// The second layout: the opaque mark was added, and the checksum runs in four lanes.
+constexpr char kMagic[8] = {'P', 'A', 'W', 'R', 'A', 'S', 'T', '2'};
 
 struct Header {
     char magic[8];
     uint64_t fileHash;  ///< of the picture file's bytes
     uint32_t askedWidth, askedHeight;  ///< the size asked for
     uint32_t width, height;            ///< the pixels' (the rasterizer may round up)
-    uint64_t pixelSum;  ///< of the pixels that follow
+    uint32_t opaque;    ///< 1 when every pixel has full alpha, else 0
+    uint32_t unused;    ///< 0: keeps the checksum on an 8-byte boundary
+    uint64_t pixelSum;  ///< of the pixels that follow and of `opaque`
 };
 
-// FNV-1a over 64-bit words (and the tail bytes): quick enough to run over a backdrop's
-// pixels at every load, and any damaged word changes it.
+constexpr uint64_t kBasis = 1469598103934665603ull, kPrime = 1099511628211ull;
+
+uint64_t Mix(uint64_t h, uint64_t word) {
+    h = (h ^ word) * kPrime;
+    return h ^ (h >> 29);
+}
+
+// FNV-1a over 64-bit words in four independent lanes (and the tail bytes): a backdrop's
+// 3.7 MB is summed at the speed of memory rather than of one chain of multiplications, and
+// any damaged word changes the sum.
 uint64_t Hash(const void* data, size_t n) {
-    uint64_t h = 1469598103934665603ull;
     const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t lanes[4] = {kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * k, 8);
+            lanes[k] = Mix(lanes[k], w);
+        }
+    uint64_t h = kBasis;
+    for (uint64_t lane : lanes) h = Mix(h, lane);
+    for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
     return h;
+}
+
+uint64_t PixelSum(const SDL_Surface& s, bool opaque) {
+    return Mix(Hash(s.pixels, static_cast<size_t>(s.pitch) * static_cast<size_t>(s.h)), opaque ? 1 : 0);
 }
 
 std::filesystem::path EntryPath(const std::filesystem::path& dir, uint64_t fileHash, int width, int height) {
@@ -55,6 +75,47 @@ std::filesystem::path FromEnv(const char* name) {
     return v;
 }
 
+// Reads exactly `n` bytes; false on an error or an early end.
+bool ReadAll(int fd, void* to, size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t got = read(fd, p, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// A header that belongs to `fileHash` at the asked size, with pixels filling the rest of a
+// file of `fileSize` bytes exactly: a longer or shorter file is not what was written.
+bool Fits(const Header& h, uint64_t fileHash, int askedWidth, int askedHeight, uint64_t fileSize) {
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.fileHash != fileHash ||
+        h.askedWidth != static_cast<uint32_t>(askedWidth) || h.askedHeight != static_cast<uint32_t>(askedHeight))
+        return false;
+    // The rasterizer rounds up by a pixel or so; anything far off is damage.
+    if (h.width == 0 || h.height == 0 || h.width > h.askedWidth + 2 || h.height > h.askedHeight + 2) return false;
+    if (h.opaque > 1) return false;
+    return fileSize == sizeof h + uint64_t{h.width} * h.height * 4;
+}
+
+// The pixels that follow `h` in `fd`, read in one go straight into a new surface; nullptr
+// when they cannot be read or their checksum does not match.
+SDL_Surface* ReadPixels(int fd, const Header& h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const size_t bytes = static_cast<size_t>(h.width) * h.height * 4;
+    // Rows of ARGB8888 are never padded, so the file's rows are the surface's.
+    if (static_cast<size_t>(s->pitch) != size_t{h.width} * 4 || !ReadAll(fd, s->pixels, bytes) ||
+        PixelSum(*s, h.opaque == 1) != h.pixelSum) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultRasterDir() {
@@ -63,46 +124,26 @@ std::filesystem::path DefaultRasterDir() {
     return {};
 }
 
-SDL_Surface* LoadRaster(const std::filesystem::path& dir, std::string_view file, int askedWidth, int askedHeight) {
-    if (dir.empty() || askedWidth <= 0 || askedHeight <= 0) return nullptr;
+CachedRaster LoadRaster(const std::filesystem::path& dir, std::string_view file, int askedWidth, int askedHeight) {
+    if (dir.empty() || askedWidth <= 0 || askedHeight <= 0) return {};
     const uint64_t fileHash = Hash(file.data(), file.size());
-    std::ifstream in(EntryPath(dir, fileHash, askedWidth, askedHeight), std::ios::binary);
-    if (!in) return nullptr;
+    const int fd = open(EntryPath(dir, fileHash, askedWidth, askedHeight).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    CachedRaster r;
+    struct stat st {};
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.fileHash != fileHash ||
-        h.askedWidth != static_cast<uint32_t>(askedWidth) || h.askedHeight != static_cast<uint32_t>(askedHeight))
-        return nullptr;
-    // The rasterizer rounds up by a pixel or so; anything far off is damage.
-    if (h.width == 0 || h.height == 0 || h.width > h.askedWidth + 2 || h.height > h.askedHeight + 2)
-        return nullptr;
-    const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    const size_t row = static_cast<size_t>(width) * 4;
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y)
-        ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                                       static_cast<std::streamsize>(row)));
-    // Nothing may follow the pixels: a longer file is not what was written.
-    ok = ok && in.peek() == std::ifstream::traits_type::eof();
-    if (ok) {
-        uint64_t sum = 1469598103934665603ull;
-        for (int y = 0; y < height; ++y)
-            sum ^= Hash(static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row) +
-                   static_cast<uint64_t>(y);
-        ok = sum == h.pixelSum;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, &h, sizeof h) &&
+        Fits(h, fileHash, askedWidth, askedHeight, static_cast<uint64_t>(st.st_size))) {
+        r.surface = ReadPixels(fd, h);
+        r.opaque = h.opaque == 1;
     }
-    if (!ok) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
+    close(fd);
+    return r;
 }
 
 void SaveRaster(const std::filesystem::path& dir, std::string_view file, int askedWidth, int askedHeight,
-                const SDL_Surface& s) {
-    if (dir.empty() || s.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&s)) return;
+                const SDL_Surface& s, bool opaque) {
+    if (dir.empty() || s.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&s) || s.pitch != s.w * 4) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return;
@@ -113,12 +154,8 @@ void SaveRaster(const std::filesystem::path& dir, std::string_view file, int ask
     h.askedHeight = static_cast<uint32_t>(askedHeight);
     h.width = static_cast<uint32_t>(s.w);
     h.height = static_cast<uint32_t>(s.h);
-    const size_t row = static_cast<size_t>(s.w) * 4;
-    uint64_t sum = 1469598103934665603ull;
-    for (int y = 0; y < s.h; ++y)
-        sum ^= Hash(static_cast<const char*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch, row) +
-               static_cast<uint64_t>(y);
-    h.pixelSum = sum;
+    h.opaque = opaque ? 1 : 0;
+    h.pixelSum = PixelSum(s, opaque);
     const std::filesystem::path path = EntryPath(dir, h.fileHash, askedWidth, askedHeight);
     // A name of its own for each writer: the process and a counter for its threads.
     static std::atomic<unsigned> counter{0};
@@ -127,9 +164,7 @@ void SaveRaster(const std::filesystem::path& dir, std::string_view file, int ask
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        for (int y = 0; y < s.h && out; ++y)
-            out.write(static_cast<const char*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch,
-                      static_cast<std::streamsize>(row));
+        out.write(static_cast<const char*>(s.pixels), static_cast<std::streamsize>(s.pitch) * s.h);
         out.close();
         if (!out) {
             std::filesystem::remove(temp, ec);

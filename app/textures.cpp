@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -60,25 +61,25 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 // read from the disk cache in `rasterDir` when it holds it, else rasterized and kept there.
 Raster Rasterize(const PictureKey& key, const std::filesystem::path& rasterDir) {
     Raster r;
+    std::string file;
     if (!IsSvg(key.path)) {
         r.surface = IMG_Load(key.path.c_str());
     } else {
         bool read = false;
-        const std::string file = ReadFile(key.path, read);
+        file = ReadFile(key.path, read);
         if (!read || file.empty()) {
             r.error = "cannot read " + key.path;
             return r;
         }
-        r.surface = LoadRaster(rasterDir, file, key.width, key.height);
-        if (!r.surface) {
-            if (SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))) {
-                r.surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
-                SDL_RWclose(rw);
-            }
-            if (r.surface) {
-                r.surface = ToArgb(r.surface);
-                SaveRaster(rasterDir, file, key.width, key.height, *r.surface);
-            }
+        const CachedRaster kept = LoadRaster(rasterDir, file, key.width, key.height);
+        if (kept.surface) {
+            r.surface = kept.surface;
+            r.opaque = kept.opaque;  // the cache remembers, so a start looks at no pixel
+            return r;
+        }
+        if (SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))) {
+            r.surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+            SDL_RWclose(rw);
         }
     }
     if (!r.surface) {
@@ -87,19 +88,25 @@ Raster Rasterize(const PictureKey& key, const std::filesystem::path& rasterDir) 
     }
     r.surface = ToArgb(r.surface);
     r.opaque = AllOpaque(r.surface);
+    if (!file.empty()) SaveRaster(rasterDir, file, key.width, key.height, *r.surface, r.opaque);
     return r;
 }
 
 bool AllOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
     if (SDL_MUSTLOCK(s)) return false;
+    // A row's pixels ANDed together keep the alpha bits only if every pixel has them all; the
+    // loop has no branch, so the compiler runs it over many pixels at a time.
+    const Uint32 amask = s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        Uint32 all = amask;
         for (int x = 0; x < s->w; ++x) {
             Uint32 p;
-            SDL_memcpy(&p, row + x * 4, 4);
-            if ((p & s->format->Amask) != s->format->Amask) return false;
+            std::memcpy(&p, row + x * 4, 4);
+            all &= p;
         }
+        if ((all & amask) != amask) return false;
     }
     return true;
 }

@@ -467,12 +467,13 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
 }
 
 // Decoded by SDL_image, the written PNG has every pixel's colour; noise does not compress,
-// so its stream runs over many output blocks, and odd sizes catch a row of the wrong length.
+// so its stream runs over many output blocks; odd sizes catch a row of the wrong length, and
+// the tallest is cut into unequal bands compressed on their own threads.
 TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
     struct Case {
         int w, h;
     };
-    for (const Case c : {Case{1, 1}, Case{3, 7}, Case{641, 300}}) {
+    for (const Case c : {Case{1, 1}, Case{3, 7}, Case{641, 301}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(s, nullptr);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/painter.h"
 #include "app/raster_file.h"
 #include "app/screenshot.h"
 #include "app/textures.h"
@@ -60,10 +61,10 @@ TEST_F(RasterCacheTest, ASecondStartReadsTheKeptPixels) {
         const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string name = entries[0].filename().string();  // HASH-WxH.raster
         const int w = std::stoi(name.substr(17)), h = std::stoi(name.substr(name.find('x') + 1));
-        kept = LoadRaster(cache, file, w, h);
+        kept = LoadRaster(cache, file, w, h).surface;
         ASSERT_NE(kept, nullptr);
         SDL_FillRect(kept, nullptr, SDL_MapRGBA(kept->format, 0, 255, 0, 255));
-        SaveRaster(cache, file, w, h, *kept);
+        SaveRaster(cache, file, w, h, *kept, true);
         SDL_FreeSurface(kept);
     }
     EXPECT_EQ(DrawnColour(wall), kGreen);
@@ -106,6 +107,23 @@ TEST_F(RasterCacheTest, AMissingStaleOrDamagedEntryIsMadeAnewWithoutAWord) {
         // Made anew: the next start reads a sound entry again.
         EXPECT_EQ(DrawnColour(wall), c.expected);
     }
+}
+
+// The entry of a see-through picture marked opaque would be copied without blending, black
+// over the picture's background: the mark is checked with the pixels.
+TEST_F(RasterCacheTest, AFlippedOpaqueMarkIsMadeAnew) {
+    const Sprite glass = apptest::SolidSprite(dir, "glass", {17.8f, 10.f}, "none");
+    constexpr Uint32 kBackground = Uint32(Painter::kBackground[0]) << 16 | Uint32(Painter::kBackground[1]) << 8 |
+                                   Painter::kBackground[2];
+    ASSERT_EQ(DrawnColour(glass), kBackground);
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    {
+        std::fstream f(entries[0], std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(32);  // the mark follows the magic, the file's hash and the two sizes
+        f.put('\x01');
+    }
+    EXPECT_EQ(DrawnColour(glass), kBackground);
 }
 
 TEST(RasterDirTest, TheUsersCacheFolderFollowsXdgThenHome) {
