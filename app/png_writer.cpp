@@ -112,7 +112,7 @@ void CompressBand(const SDL_Surface& s, Band& band, bool last) {
 // after the other, behind one zlib header and the Adler-32 of all the rows. A fixed number
 // of bands keeps the file the same on every machine.
 std::string CompressRows(const SDL_Surface& s) {
-    constexpr int kBands = 4;
+    constexpr int kBands = 8;
     const int count = std::clamp(s.h / 64, 1, kBands);
     std::vector<Band> bands(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) bands[static_cast<size_t>(i)] = {s.h * i / count, s.h * (i + 1) / count, {}, 1};

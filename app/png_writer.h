@@ -3,7 +3,7 @@
 // A frame is written at every screenshot and photo, and the first screenshot of a headless
 // run lies on the path from the start to the first frame written, so the encoding is chosen
 // for speed: 8-bit RGB (a frame on the screen has no transparency), no row filter, and
-// zlib's fastest level, with four bands of rows compressed at once on their own threads. On
+// zlib's fastest level, with eight bands of rows compressed at once on their own threads. On
 // the game's flat cartoon colours the file is within 5 % of the size of filtered rows at the
 // default level, written in a tenth of the time. Every viewer and decoder reads the result as any other PNG.
 #pragma once
