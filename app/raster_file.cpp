@@ -38,10 +38,26 @@ uint64_t Mix(uint64_t h, uint64_t word) {
     return h ^ (h >> 29);
 }
 
-// FNV-1a over 64-bit words in four independent lanes (and the tail bytes): a backdrop's
-// 3.7 MB is summed at the speed of memory rather than of one chain of multiplications, and
-// any damaged word changes the sum.
+// FNV-1a over 64-bit words (and the tail bytes), for the picture file's bytes. It names the
+// entry, so it stays as it was: an entry of the earlier layout keeps its name and is
+// replaced by the first start that misses it, instead of lying in the folder for ever.
 uint64_t Hash(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = kBasis;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = Mix(h, w);
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
+    return h;
+}
+
+// The same in four independent lanes, for the pixels: a backdrop's 3.7 MB is summed at the
+// speed of memory rather than of one chain of multiplications, and any damaged word changes
+// the sum.
+uint64_t LaneHash(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     uint64_t lanes[4] = {kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
     size_t i = 0;
@@ -58,7 +74,7 @@ uint64_t Hash(const void* data, size_t n) {
 }
 
 uint64_t PixelSum(const SDL_Surface& s, bool opaque) {
-    return Mix(Hash(s.pixels, static_cast<size_t>(s.pitch) * static_cast<size_t>(s.h)), opaque ? 1 : 0);
+    return Mix(LaneHash(s.pixels, static_cast<size_t>(s.pitch) * static_cast<size_t>(s.h)), opaque ? 1 : 0);
 }
 
 std::filesystem::path EntryPath(const std::filesystem::path& dir, uint64_t fileHash, int width, int height) {
