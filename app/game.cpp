@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/audio.h"
+#include "app/painter.h"
 #include "app/photo_album.h"
 #include "app/raster_file.h"
 #include "app/textures.h"
@@ -284,6 +285,8 @@ int RunGame(const Options& options) {
     if (windowed) {
         auto window = Window::Open(why);
         if (window) {
+            // The window is the live picture: a scene switch must not stall it.
+            window->GetPainter().LookAhead(options.dataDir);
             std::string noSound;
             auto audio = MixerOutput::Open(noSound);
             if (!audio) std::cerr << "pawlour: " << noSound << "; playing without sound\n";

@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "app/scene_art.h"
 #include "platform/components.h"
 #include "platform/runtime.h"
 
@@ -29,6 +31,10 @@ struct Painter::Item {
 
 namespace {
 
+// How long a live picture's frame waits for pictures still being made before it keeps the
+// frame before: with the game's own few milliseconds it still makes its 1/60 s.
+constexpr std::chrono::microseconds kPatience{10'000};
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 // Rasterizing at twice or four times the window scale keeps a sprite that is scaled up
@@ -41,6 +47,8 @@ float WorldScale(const Mat4& m) { return std::max(glm::length(Vec2(m[0])), glm::
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+
+void Painter::LookAhead(const std::string& dataDir) { sceneArt_ = std::make_unique<SceneArt>(dataDir); }
 
 Painter::~Painter() {
     for (auto& [source, copy] : scrolled_) SDL_DestroyTexture(copy.picture.texture);
@@ -162,7 +170,7 @@ void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, cons
 
 // ---- The frame ---------------------------------------------------------------------------
 
-void Painter::Draw(const Runtime& rt, int width, int height) {
+bool Painter::Draw(const Runtime& rt, int width, int height) {
     map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
     const PixelRect& pic = map_.Picture();
     const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
@@ -176,7 +184,8 @@ void Painter::Draw(const Runtime& rt, int width, int height) {
         const float ppu = map_.PixelsPerUnit() * static_cast<float>(RasterBucket(WorldScale(sd.Object().LocalToWorld())));
         wanted.push_back(TextureCache::KeyFor(sd.sprite->path, sd.sprite->size.x * ppu, sd.sprite->size.y * ppu));
     }
-    textures_.Prefetch(std::move(wanted));
+    if (sceneArt_) PlanAhead(rt);
+    if (!textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt)) return false;
 
     // The bars black and the picture its background colour, unless an opaque backdrop
     // drawn first covers them: two full-window fills that would only be painted over.
@@ -207,6 +216,33 @@ void Painter::Draw(const Runtime& rt, int width, int height) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.EndFrame();
+    return true;
+}
+
+// The art of the running scene and of the scenes that may follow it, expected at the sizes
+// their sprites show at unscaled (the size most of them keep). One scene file is read a
+// frame at most, so that the first visit of a scene with many followers spreads its reading
+// over a few frames; until all are read, what was expected before stays expected.
+void Painter::PlanAhead(const Runtime& rt) {
+    const std::string& scene = rt.SceneList().ActiveName();
+    const float ppu = map_.PixelsPerUnit();
+    if (scene == plannedScene_ && ppu == plannedPixelsPerUnit_) return;
+    std::vector<std::string> names = {scene};
+    for (const std::string& next : rt.SceneList().Followers(scene)) names.push_back(next);
+    bool readOne = false;
+    for (const std::string& name : names) {
+        if (sceneArt_->Known(name)) continue;
+        if (readOne) return;
+        sceneArt_->Of(name);
+        readOne = true;
+    }
+    std::vector<PictureKey> keys;
+    for (const std::string& name : names)
+        for (const Sprite* sprite : sceneArt_->Of(name))
+            keys.push_back(TextureCache::KeyFor(sprite->path, sprite->size.x * ppu, sprite->size.y * ppu));
+    textures_.Expect(keys);
+    plannedScene_ = scene;
+    plannedPixelsPerUnit_ = ppu;
 }
 
 void Painter::Collect(const Runtime& rt) {

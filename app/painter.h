@@ -16,9 +16,19 @@
 //
 // The picture is the camera's view letterboxed into the output (app/view.h); the bars are
 // black. SVG art is rasterized at the output's scale, so it is crisp at every window size.
+//
+// A live picture (a window; LookAhead) never stalls at a scene switch: while a scene runs,
+// the art of the scenes that may follow it (Scenes::Followers) is rasterized in the
+// background, at the sizes the scene files' sprites show at unscaled, so the switch finds
+// it made. A frame whose pictures are still not all made a few milliseconds after it asks
+// (the first frame of the game, a picture shown only at a larger scale) is not drawn: the
+// output keeps the frame before, and the picture moves on as soon as they are. Screenshots
+// and photos wait for every picture instead, so they show the same pixels on every run.
 #pragma once
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/particles.h"
@@ -42,8 +52,14 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     /// Draws the frame of `rt` over the renderer's whole output of `width`×`height` pixels
-    /// (bars and picture). It does not present the frame.
-    void Draw(const Runtime& rt, int width, int height);
+    /// (bars and picture). It does not present the frame. Returns false, having drawn
+    /// nothing, when a live picture's art is not made yet (see LookAhead).
+    bool Draw(const Runtime& rt, int width, int height);
+
+    /// Makes this a live picture of the game whose scene files and art are in `dataDir`
+    /// (the same folder the runtime reads): art is rasterized ahead of the scenes that may
+    /// come, and a frame never waits long for a picture (see the top of this file).
+    void LookAhead(const std::string& dataDir);
 
     /// Leaves out of the picture every object that is a button (a sprite button or a UI
     /// button) and everything below it: a photo shows the pet, not the controls. Off by default.
@@ -62,6 +78,7 @@ private:
     struct Item;
     struct Scratch;
     void Collect(const Runtime& rt);
+    void PlanAhead(const Runtime& rt);
     void Visit(const class GameObject& o, int& rank);
     void DrawItem(const Item& item, const Runtime& rt);
     void DrawSprite(const Item& item);
@@ -93,6 +110,9 @@ private:
     std::vector<unsigned> maskPixels_, spritePixels_;
     int drawn_ = 0;
     bool leaveOutButtons_ = false;
+    std::unique_ptr<class SceneArt> sceneArt_;  ///< set by LookAhead
+    std::string plannedScene_;                  ///< the scene whose art ahead was last expected
+    float plannedPixelsPerUnit_ = 0.f;          ///< and the scale it was expected at
 };
 
 }  // namespace pawlour

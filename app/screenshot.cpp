@@ -35,10 +35,10 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::Draw(const Runtime& rt) {
-    if (!painter_) return;
-    painter_->Draw(rt, surface_->w, surface_->h);
+bool OffscreenCanvas::Draw(const Runtime& rt) {
+    if (!painter_ || !painter_->Draw(rt, surface_->w, surface_->h)) return false;
     SDL_RenderPresent(renderer_);  // the software renderer writes queued drawing out here
+    return true;
 }
 
 bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const {

@@ -31,8 +31,10 @@ public:
     /// True when the surface and its renderer were made; otherwise Error() says why.
     [[nodiscard]] bool Ok() const { return painter_ != nullptr; }
     [[nodiscard]] const std::string& Error() const { return error_; }
-    /// Draws the frame of `rt` onto the surface.
-    void Draw(const Runtime& rt);
+    /// Draws the frame of `rt` onto the surface. Returns false when the painter drew nothing
+    /// (a live picture whose art is not made yet, Painter::LookAhead): the surface keeps the
+    /// frame before.
+    bool Draw(const Runtime& rt);
     /// Writes the surface to `path` as PNG; false with a one-line `error` when it cannot.
     bool SavePng(const std::string& path, std::string& error) const;
     /// The pixels (ARGB8888), for tests and benchmarks.

@@ -9,22 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <thread>
 
 #include "app/raster_file.h"
+#include "app/raster_workers.h"
 #include "platform/image.h"
 #include "platform/log.h"
 
 namespace pawlour {
-
-// A surface, or why there is none: SDL's error text belongs to the thread that set it.
-struct Raster {
-    SDL_Surface* surface = nullptr;
-    std::string error;
-    bool opaque = false;
-};
 
 namespace {
 
@@ -125,9 +118,10 @@ std::string FindFont() {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), rasterDir_(RasterDir()) {}
 
 TextureCache::~TextureCache() {
+    workers_.reset();  // its threads finish before the renderer's textures go
     for (auto& [key, e] : pictures_)
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
     for (auto& [key, e] : texts_)
@@ -173,32 +167,57 @@ void TextureCache::Store(const PictureKey& key, const Raster& r) {
     SDL_SetTextureBlendMode(e.picture.texture, SDL_BLENDMODE_BLEND);
 }
 
+RasterWorkers& TextureCache::Workers() {
+    if (!workers_) {
+        // One core is left to the thread that runs and draws the game.
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 9) - 1;
+        workers_ = std::make_unique<RasterWorkers>(
+            [dir = rasterDir_](const PictureKey& key) { return Rasterize(key, dir); }, threads);
+    }
+    return *workers_;
+}
+
 const Picture* TextureCache::Get(const PictureKey& key) {
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        Store(key, Rasterize(key, RasterDir()));
+        // Asked for ahead: waiting for the worker costs less than making it again.
+        std::optional<Raster> ahead;
+        if (workers_ && workers_->Asked(key)) {
+            workers_->Ask(key, true);
+            ahead = workers_->TakeBy(key, RasterWorkers::Clock::time_point::max());
+        }
+        Store(key, ahead ? *ahead : Rasterize(key, rasterDir_));
         it = pictures_.find(key);
     }
     it->second.lastUsed = frame_;
     return it->second.picture.texture ? &it->second.picture : nullptr;
 }
 
-void TextureCache::Prefetch(std::vector<PictureKey> keys) {
+bool TextureCache::Prefetch(std::vector<PictureKey> keys, std::optional<std::chrono::microseconds> patience) {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::erase_if(keys, [&](const PictureKey& k) { return pictures_.count(k) > 0; });
-    if (keys.empty()) return;
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<Raster> rasters(keys.size());
-    std::vector<std::future<void>> jobs;
-    const std::filesystem::path dir = RasterDir();
-    for (size_t w = 0; w < std::min(workers, keys.size()); ++w) {
-        jobs.push_back(std::async(std::launch::async, [&, w] {
-            for (size_t i = w; i < keys.size(); i += workers) rasters[i] = Rasterize(keys[i], dir);
-        }));
+    if (keys.empty()) return true;
+    RasterWorkers& workers = Workers();
+    for (const PictureKey& k : keys) workers.Ask(k, true);
+    const auto deadline = patience ? RasterWorkers::Clock::now() + *patience : RasterWorkers::Clock::time_point::max();
+    bool all = true;
+    for (const PictureKey& k : keys) {
+        if (std::optional<Raster> r = workers.TakeBy(k, deadline)) {
+            Store(k, *r);
+        } else {
+            all = false;
+        }
     }
-    for (auto& j : jobs) j.get();
-    for (size_t i = 0; i < keys.size(); ++i) Store(keys[i], rasters[i]);
+    return all;
+}
+
+void TextureCache::Expect(const std::vector<PictureKey>& keys) {
+    expected_.emplace(keys.begin(), keys.end());
+    RasterWorkers& workers = Workers();
+    workers.KeepOnly(*expected_);
+    for (const PictureKey& k : *expected_)
+        if (!pictures_.count(k)) workers.Ask(k, false);
 }
 
 _TTF_Font* TextureCache::FontAt(int pointSize) {
@@ -274,12 +293,13 @@ const Picture* TextureCache::Pixels(const std::shared_ptr<const DecodedImage>& i
 void TextureCache::EndFrame() {
     // Looking for idle entries every frame would cost more than it saves.
     if (++frame_ % 60 != 0) return;
-    // The newest use of each file, so that only superseded sizes go.
+    // The newest use of each file: a size not drawn since another was is superseded.
     std::map<std::string, long long> newest;
     for (auto& [key, e] : pictures_) newest[key.path] = std::max(newest[key.path], e.lastUsed);
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         const bool idle = frame_ - it->second.lastUsed > kPictureIdleFrames;
-        if (idle && newest[it->first.path] > it->second.lastUsed) {
+        const bool superseded = newest[it->first.path] > it->second.lastUsed;
+        if (idle && (superseded || (expected_ && !expected_->count(it->first)))) {
             if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
             it = pictures_.erase(it);
         } else {

@@ -10,15 +10,26 @@
 // been drawn for a while goes (a counter shows a new number). A file that cannot be loaded
 // is reported once and then skipped, never retried every frame.
 //
-// Rasterizing is the slow part of the first frame, so Prefetch rasterizes the pictures a
-// frame needs on worker threads; only the upload to the renderer stays on the calling thread.
+// Rasterizing is the slow part of a scene's first frame (a backdrop takes 50 to 70 ms), so
+// it happens on worker threads (app/raster_workers.h): Prefetch rasterizes the pictures a
+// frame needs there, waiting for them or, given a patience, only that long; Expect names
+// the art expected soon (the running scene's and that of the scenes that may follow), which
+// the workers rasterize in the background so that a switch finds it done. Only the upload
+// to the renderer stays on the calling thread, at the first use. Pictures expected but not
+// yet used are pixels held by the workers; they go when they are no longer expected.
+// Once Expect has named the art expected, a picture not drawn for a while also goes when it
+// is not among it: memory holds the scene that runs and the ones that may follow, not every
+// scene played so far.
 // Once SetRasterDir names a folder, rasterized SVG art is kept there (app/raster_file.h)
 // and read back by later runs instead of being rasterized again.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +43,7 @@ namespace pawlour {
 
 struct DecodedImage;
 struct Raster;
+class RasterWorkers;
 
 /// A texture and what the painter needs to know of it.
 struct Picture {
@@ -65,8 +77,13 @@ public:
     [[nodiscard]] static PictureKey KeyFor(const std::string& path, float width, float height);
     /// The texture for `key`, made now when missing; nullptr when the file cannot be loaded.
     const Picture* Get(const PictureKey& key);
-    /// Makes the missing textures of `keys` at once, rasterizing on worker threads.
-    void Prefetch(std::vector<PictureKey> keys);
+    /// Makes the missing textures of `keys`, rasterizing on worker threads. Without
+    /// `patience` it waits for all of them; with it, no longer than that, and the pictures
+    /// not finished by then go on being made for a later call. Returns whether all are made.
+    bool Prefetch(std::vector<PictureKey> keys, std::optional<std::chrono::microseconds> patience = std::nullopt);
+    /// Names the art expected soon: the missing pictures of `keys` are rasterized in the
+    /// background, and what an earlier call expected and this one does not is let go.
+    void Expect(const std::vector<PictureKey>& keys);
     /// A texture of decoded pixels (a picture from outside), made on first use and kept while
     /// it is drawn; nullptr when it cannot be made.
     const Picture* Pixels(const std::shared_ptr<const DecodedImage>& image);
@@ -75,8 +92,8 @@ public:
     const Picture* Text(const std::string& text, int pointSize);
     /// Ends a frame: forgets entries left unused as described at the top of this file.
     void EndFrame();
-    /// Keeps rasterized art of every cache of the process in `dir` (empty, the default:
-    /// nowhere). The executable names the user's cache folder; tests name their own.
+    /// Keeps rasterized art of every cache of the process made from now on in `dir` (empty,
+    /// the default: nowhere). The executable names the user's cache folder; tests name their own.
     static void SetRasterDir(std::filesystem::path dir);
 
     /// How many picture and text entries are held.
@@ -89,9 +106,11 @@ private:
     };
     static std::filesystem::path& RasterDir();
     void Store(const PictureKey& key, const Raster& r);
+    RasterWorkers& Workers();
     _TTF_Font* FontAt(int pointSize);
 
     SDL_Renderer* renderer_;
+    std::filesystem::path rasterDir_;  ///< SetRasterDir's folder when the cache was made
     long long frame_ = 0;
     std::map<PictureKey, Entry> pictures_;                 ///< failed loads hold a null texture
     std::map<std::pair<std::string, int>, Entry> texts_;   ///< by text and point size
@@ -101,6 +120,8 @@ private:
     };
     std::map<const DecodedImage*, PixelEntry> pixels_;   ///< pictures from outside
     std::map<int, _TTF_Font*> fonts_;                      ///< by point size
+    std::unique_ptr<RasterWorkers> workers_;              ///< made at the first need
+    std::optional<std::set<PictureKey>> expected_;         ///< what Expect last named
     std::string fontPath_;                                 ///< "" until looked up; "-" when none
 };
 

@@ -127,8 +127,7 @@ void Window::Present(Runtime& rt) {
     // Drawing uses output pixels, which on a high-density screen are more than window points.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    painter_->Draw(rt, w, h);
-    SDL_RenderPresent(renderer_);
+    if (painter_->Draw(rt, w, h)) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace pawlour

@@ -65,8 +65,10 @@ public:
     /// Handles every pending window event: pointer and keys go to `push` (in the order
     /// they came), F11 toggles full screen. Returns false when the window was closed.
     bool HandleEvents(const Runtime& rt, const std::function<void(const InputEvent&)>& push);
-    /// Draws the frame of `rt`, shows or hides the cursor as it asks, and presents.
+    /// Draws the frame of `rt`, shows or hides the cursor as it asks, and presents; a frame
+    /// the painter does not draw (its art is still being made) leaves the one shown before.
     void Present(Runtime& rt);
+    [[nodiscard]] Painter& GetPainter() { return *painter_; }
     /// True when the renderer is SDL's software one.
     [[nodiscard]] bool SoftwareRenderer() const { return software_; }
     [[nodiscard]] SDL_Window* Handle() const { return window_; }

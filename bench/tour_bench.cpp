@@ -1,8 +1,8 @@
 // Frame cost of the whole game with drawing: a replay (the tour of every scene, unless
 // PAWLOUR_TOUR_REPLAY names another) played from the first scene, each frame run and then
-// drawn by the software renderer at 1280×720. Scene switches are frames like the others:
-// the longest frame is the one a child would see stall. bench/tour-frames runs it and adds
-// the peak memory.
+// drawn by the software renderer at 1280×720 as the window draws it (Painter::LookAhead).
+// Scene switches are frames like the others: the longest frame is the one a child would
+// see stall. bench/tour-frames runs it and adds the peak memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/painter.h"
 #include "app/screenshot.h"
 
 namespace pawlour {
@@ -44,20 +45,32 @@ void BM_TourFramesWithDrawing(benchmark::State& state) {
             state.SkipWithError(("the tour does not start: " + error).c_str());
             break;
         }
+        // Drawn as the window draws: the art of the scenes that may come is made ahead.
         OffscreenCanvas canvas;
+        canvas.GetPainter().LookAhead(PAWLOUR_DATA_DIR);
         std::vector<double> ms;
+        int kept = 0;  // frames that kept the picture before while their art was made
         while (!session->Finished()) {
             const auto start = std::chrono::steady_clock::now();
             if (!session->RunFrame(error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
-            canvas.Draw(session->Rt());
+            if (!canvas.Draw(session->Rt())) ++kept;
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!canvas.Draw(session->Rt())) ++kept;
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            {
+                static std::string last; static long peakRss = 0;
+                long pages = 0, rss = 0; FILE* f = fopen("/proc/self/statm", "r"); if (f) { if (fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0; fclose(f); }
+                peakRss = std::max(peakRss, rss);
+                if (last != session->Rt().SceneList().ActiveName() || session->Rt().Time().frameCount % 600 == 0) { last = session->Rt().SceneList().ActiveName(); fprintf(stderr, "RSS %.3f %s %ld MB peak %ld\n", session->Rt().Time().realtime, last.c_str(), rss * 4 / 1024, peakRss * 4 / 1024); }
+            }
         }
         if (ms.empty()) break;
         std::sort(ms.begin(), ms.end());
         state.counters["frames"] = static_cast<double>(ms.size());
+        state.counters["kept_frames"] = kept;
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
         state.counters["max_ms"] = ms.back();

@@ -20,6 +20,12 @@ Runtime* g_current = nullptr;
 
 // ---- Scenes ----------------------------------------------------------------------------
 
+const std::vector<std::string>& Scenes::Followers(const std::string& name) const {
+    static const std::vector<std::string> none;
+    auto it = followers_.find(name);
+    return it == followers_.end() ? none : it->second;
+}
+
 bool Scenes::Load(std::string_view name) {
     requests_.emplace_back(name);
     if (std::find(build_.begin(), build_.end(), name) == build_.end()) {

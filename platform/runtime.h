@@ -84,6 +84,12 @@ public:
     /// Sets the scene list of the build; position 0 starts at launch.
     void SetBuild(std::vector<std::string> names) { build_ = std::move(names); }
     [[nodiscard]] const std::vector<std::string>& Build() const { return build_; }
+    /// Sets the scenes that may follow each scene, by name (data/build.json's "next"): not a
+    /// rule of the game, which loads what it loads, but what a painter gets ready while a
+    /// scene runs, so that the next one shows at once.
+    void SetFollowers(std::unordered_map<std::string, std::vector<std::string>> next) { followers_ = std::move(next); }
+    /// The scenes that may follow `name` (none when it is not listed).
+    [[nodiscard]] const std::vector<std::string>& Followers(const std::string& name) const;
     /// Sets what builds a scene's content: the running scene goes first, then it builds.
     void SetBuilder(Builder b) { builder_ = std::move(b); }
     /// Sets what reads a scene's content before the running scene goes (it wins over the
@@ -111,6 +117,7 @@ public:
 private:
     friend class Runtime;
     std::vector<std::string> build_;
+    std::unordered_map<std::string, std::vector<std::string>> followers_;
     Builder builder_;
     Preparer preparer_;
     std::string active_;

@@ -1,5 +1,6 @@
 #include "platform/scene_catalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,26 @@ namespace {
 std::map<std::string, SceneBuildFn>& CodeScenes() {
     static std::map<std::string, SceneBuildFn> scenes;
     return scenes;
+}
+
+// "next": {"A": ["B", "C"], ...}: the scenes that may follow each scene, all of the build.
+// Returns an error line, or nothing.
+std::optional<std::string> ReadFollowers(const nlohmann::json& doc, const std::vector<std::string>& build,
+                                         std::unordered_map<std::string, std::vector<std::string>>& out) {
+    if (!doc.contains("next")) return std::nullopt;
+    const nlohmann::json& next = doc["next"];
+    if (!next.is_object()) return "\"next\" must be an object of scene names and lists of them";
+    auto inBuild = [&](const std::string& n) { return std::find(build.begin(), build.end(), n) != build.end(); };
+    for (auto& [from, to] : next.items()) {
+        if (!inBuild(from)) return "\"next\" names \"" + from + "\", which the build does not list";
+        if (!to.is_array()) return "\"next\": \"" + from + "\" must be a list of scene names";
+        for (auto& n : to) {
+            if (!n.is_string() || !inBuild(n.get<std::string>()))
+                return "\"next\": \"" + from + "\" lists " + n.dump() + ", which is not a scene of the build";
+            out[from].push_back(n.get<std::string>());
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -47,7 +68,13 @@ bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error) {
         error = path + ": the build lists no scene";
         return false;
     }
+    std::unordered_map<std::string, std::vector<std::string>> followers;
+    if (auto why = ReadFollowers(doc, names, followers)) {
+        error = path + ": " + *why;
+        return false;
+    }
     rt.SceneList().SetBuild(std::move(names));
+    rt.SceneList().SetFollowers(std::move(followers));
     rt.AssetLibrary().SetDataDir(dataDir);
     // A scene file is read and checked before the running scene goes (Scenes::SetPreparer).
     rt.SceneList().SetPreparer([dataDir](Runtime& r, const std::string& name) -> Scenes::Prepared {

@@ -18,7 +18,9 @@ void RegisterCodeScene(const std::string& name, SceneBuildFn build);
 
 /// Reads `dataDir`/build.json into the runtime's scene list and installs the scene builder:
 /// a scene registered in code, else `dataDir`/scenes/NAME.json; assets come from `dataDir`
-/// too. Returns false with a one-line `error` when the build list is missing or malformed.
+/// too. Its optional "next" ({"A": ["B", ...]}) gives the scenes that may follow each scene
+/// (Scenes::SetFollowers). Returns false with a one-line `error` when the build list is
+/// missing or malformed.
 bool SetUpScenes(Runtime& rt, const std::string& dataDir, std::string& error);
 
 }  // namespace pawlour

@@ -156,6 +156,8 @@ public:
 
     void Read(const json& doc);
     void Build(Runtime& rt) const;
+    /// Every sprite a field of the file names, in the order read, each once.
+    [[nodiscard]] const std::vector<const Sprite*>& Sprites() const { return sprites_; }
 
 private:
     void CheckWiring() const;
@@ -183,6 +185,7 @@ private:
     std::vector<ObjectPlan> objects_;  ///< every object, parents before children
     std::vector<int> roots_;
     std::multimap<std::string, int, std::less<>> byName_;
+    std::vector<const Sprite*> sprites_;
 };
 
 void Reader::Read(const json& doc) {
@@ -363,6 +366,7 @@ Put Reader::ReadValue(const FieldInfo& f, const json& v, const std::string& wher
                 std::string why;
                 const Sprite* s = assets_.FindSprite(name, &why);
                 if (!s) Fail(w, "no sprite " + Quoted(name) + " (" + why + ")");
+                if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) sprites_.push_back(s);
                 return s;
             });
         case FieldKind::Audio:
@@ -646,6 +650,10 @@ struct SceneFile::Read {
 
 void SceneFile::Build(Runtime& rt) const {
     if (read_) read_->reader->Build(rt);
+}
+
+std::vector<const Sprite*> SceneFile::Sprites() const {
+    return read_ ? read_->reader->Sprites() : std::vector<const Sprite*>{};
 }
 
 std::optional<std::string> ReadSceneText(Assets& assets, std::string_view text, const std::string& path, SceneFile& out) {

@@ -30,11 +30,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pawlour {
 
 class Runtime;
 class Assets;
+struct Sprite;
 
 /// A scene file read and checked; nothing of it is built until Build.
 class SceneFile {
@@ -42,6 +44,10 @@ public:
     /// Builds the file's objects into `rt`, after the roots already there. An empty
     /// SceneFile (never read) builds nothing.
     void Build(Runtime& rt) const;
+    /// Every sprite the file's fields name (shown at the start or later, swapped in, given to
+    /// particles or masks), each once, in the order read; they belong to the Assets the file
+    /// was read with. A painter rasterizes them before the scene needs them.
+    [[nodiscard]] std::vector<const Sprite*> Sprites() const;
 
     struct Read;
 
