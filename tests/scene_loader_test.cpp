@@ -437,6 +437,50 @@ TEST_F(SceneLoaderTest, SceneListBuildsFileScenesAndCodeScenesWin) {
     EXPECT_NE(game.Find("FromCode"), nullptr);
 }
 
+// "next" says which scenes may follow each one (what the painter prepares for); a name the
+// build does not list is a mistake of the file, reported like its other faults.
+TEST_F(SceneLoaderTest, BuildListGivesTheScenesThatMayFollowEachAndRefusesStrangeNames) {
+    const fs::path build = fs::path(data.Dir()) / "build.json";
+    Write(build, R"({"scenes": ["Hall", "Kitchen", "Garden"], "next": {"Hall": ["Kitchen", "Garden"], "Kitchen": ["Hall"]}})");
+    Runtime game;
+    std::string error;
+    ASSERT_TRUE(SetUpScenes(game, data.Dir(), error)) << error;
+    EXPECT_EQ(game.SceneList().Followers("Hall"), (std::vector<std::string>{"Kitchen", "Garden"}));
+    EXPECT_EQ(game.SceneList().Followers("Kitchen"), (std::vector<std::string>{"Hall"}));
+    EXPECT_TRUE(game.SceneList().Followers("Garden").empty());
+
+    struct Case {
+        const char* next;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"([])", R"("next" must be an object of scene names and lists of them)"},
+        {R"({"Attic": ["Hall"]})", R"("next" names "Attic", which the build does not list)"},
+        {R"({"Hall": "Kitchen"})", R"("next": "Hall" must be a list of scene names)"},
+        {R"({"Hall": ["Attic"]})", R"("next": "Hall" lists "Attic", which is not a scene of the build)"},
+        {R"({"Hall": [3]})", R"("next": "Hall" lists 3, which is not a scene of the build)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        Write(build, std::string(R"({"scenes": ["Hall", "Kitchen"], "next": )") + c.next + "}");
+        Runtime other;
+        error.clear();
+        EXPECT_FALSE(SetUpScenes(other, data.Dir(), error));
+        EXPECT_EQ(error, build.string() + ": " + c.error);
+    }
+}
+
+// A scene file names its art before it is built: every sprite of every field, lists and
+// inactive objects included, each once.
+TEST_F(SceneLoaderTest, SceneFileNamesEverySpriteItsFieldsNameOnce) {
+    SceneFile file;
+    ASSERT_EQ(ReadSceneText(rt.AssetLibrary(), kEveryKind, "data/scenes/1bathing.json", file), std::nullopt);
+    std::vector<std::string> names;
+    for (const Sprite* s : file.Sprites()) names.push_back(s->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"duck", "water"}));
+    EXPECT_TRUE(SceneFile{}.Sprites().empty());
+}
+
 // The executable: a scene file cut short stops it with code 2 and a line naming the file,
 // whether that scene starts the build or is asked for with --scene.
 TEST_F(SceneLoaderTest, GameExitsWithCode2OnASceneFileCutShort) {
