@@ -76,7 +76,7 @@ protected:
     bool Rasterized(const std::string& art) {
         std::ifstream in(dir.File("art/" + art + ".svg"), std::ios::binary);
         const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SDL_Surface* s = LoadRaster(cache, file, 1280, 720);
+        SDL_Surface* s = LoadRaster(cache, file, 1280, 720).surface;
         if (s) SDL_FreeSurface(s);
         return s != nullptr;
     }
@@ -105,7 +105,8 @@ protected:
 
 TEST_F(LookAheadTest, TheArtOfTheSceneThatMayFollowIsMadeWhileTheSceneRuns) {
     Switch("Hall");
-    ASSERT_TRUE(PlayUntil([&] { return Rasterized("garden"); }));
+    bool shown = false;
+    ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden"); }));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kRed);
     EXPECT_FALSE(Rasterized("attic"));  // no scene here leads to it
     Switch("Garden");
