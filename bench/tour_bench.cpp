@@ -58,14 +58,6 @@ void BM_TourFramesWithDrawing(benchmark::State& state) {
             }
             if (!canvas.Draw(session->Rt())) ++kept;
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (!canvas.Draw(session->Rt())) ++kept;
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            {
-                static std::string last; static long peakRss = 0;
-                long pages = 0, rss = 0; FILE* f = fopen("/proc/self/statm", "r"); if (f) { if (fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0; fclose(f); }
-                peakRss = std::max(peakRss, rss);
-                if (last != session->Rt().SceneList().ActiveName() || session->Rt().Time().frameCount % 600 == 0) { last = session->Rt().SceneList().ActiveName(); fprintf(stderr, "RSS %.3f %s %ld MB peak %ld\n", session->Rt().Time().realtime, last.c_str(), rss * 4 / 1024, peakRss * 4 / 1024); }
-            }
         }
         if (ms.empty()) break;
         std::sort(ms.begin(), ms.end());
