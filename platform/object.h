@@ -95,7 +95,8 @@ private:
     bool removed_ = false;          ///< removal requested
 };
 
-class GameObject {
+// Aligned to a cache line: the fields a frame touches all lie in the object's first line.
+class alignas(64) GameObject {
 public:
     GameObject(Runtime& runtime, std::string name);
     GameObject(const GameObject&) = delete;
@@ -214,8 +215,8 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
 
-    // What a tween reads and writes every frame comes first, within one cache line: a scene
-    // of many bobbing objects is walked once a frame, one miss per object.
+    // What a tween reads and writes every frame comes first, within the object's first cache
+    // line: a scene of many bobbing objects is walked once a frame, one miss per object.
     bool activeSelf_ = true;                             ///< own flag
     bool activeInHierarchy_ = false;                     ///< derived; the runtime sets it on creation
     bool removed_ = false;                               ///< removal requested

@@ -81,7 +81,8 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
 GameObject& Runtime::Create(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    OwnedObject made(objectPool_.Make(*this, std::move(name)), {&objectPool_});
+    objects_.push_back(std::move(made));
     GameObject& o = *objects_.back();
     o.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&o);

@@ -46,6 +46,7 @@
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/sequence.h"
+#include "platform/slot_pool.h"
 
 namespace pawlour {
 
@@ -254,7 +255,9 @@ private:
     std::unique_ptr<Assets> assets_;           ///< made on first use
     std::unique_ptr<OutsideServices> services_;  ///< made on first use when not given
 
-    std::vector<std::unique_ptr<GameObject>> objects_;        ///< live objects, creation order
+    using OwnedObject = std::unique_ptr<GameObject, SlotPool<GameObject>::Deleter>;
+    SlotPool<GameObject> objectPool_;                         ///< where objects_ and graveyard_ live
+    std::vector<OwnedObject> objects_;                        ///< live objects, creation order
     std::vector<GameObject*> roots_;                          ///< root objects in order
     std::vector<Component*> live_;                            ///< live components, creation order
     std::vector<Component*> updaters_;                        ///< those of live_ with an Update
@@ -264,7 +267,7 @@ private:
     std::vector<Component*> removedComponents_;               ///< removal requested this frame
     std::vector<GameObject*> spareObjects_;                   ///< empty; its buffer serves the next pass
     std::vector<Component*> spareComponents_;                 ///< empty; its buffer serves the next pass
-    std::vector<std::unique_ptr<GameObject>> graveyard_;      ///< removed objects, freed at unload
+    std::vector<OwnedObject> graveyard_;                      ///< removed objects, freed at unload
     std::vector<std::unique_ptr<Component>> deadComponents_;  ///< removed components, freed at unload
     std::vector<std::unique_ptr<GameObject>> standIns_;       ///< holders of stand-in components
     std::vector<Scheduled> scheduled_;

@@ -411,8 +411,17 @@ void TweenEngine::StepCurve(size_t i, float dt) {
 }
 
 void TweenEngine::Apply(const CurveTween& c, float eased) {
-    const Vec3 v = c.backward ? Lerp(c.end, c.start, eased) : Lerp(c.start, c.end, eased);
+    const Vec3& from = c.backward ? c.end : c.start;
+    const Vec3& to = c.backward ? c.start : c.end;
     GameObject& o = *c.object;
+    // The common case, a root's whole position: its world position is its local one, so the
+    // values go straight into the object, without the round trips of Write and SetPosition.
+    if (c.kind == Kind::Move && c.named == 7 && !o.parent_) {
+        o.localPosition_ = Lerp(from, to, eased);
+        o.MarkTransformDirty();
+        return;
+    }
+    const Vec3 v = Lerp(from, to, eased);
     Write(o, c.kind, c.local, c.named == 7 ? v : Merge(Read(o, c.kind, c.local), v, c.named));
 }
 
