@@ -81,7 +81,10 @@ private:
     static constexpr size_t kSlabSlots = 256;
 
     Slot* Take() {
-        if (free_) return std::exchange(free_, free_->next);
+        if (free_) {
+            Unpoison(free_);
+            return std::exchange(free_, free_->next);
+        }
         if (slabs_.empty() || usedInLast_ == kSlabSlots) {
             slabs_.emplace_back(new Slot[kSlabSlots]);  // left uninitialized: a slot is made when taken
             usedInLast_ = 0;
@@ -94,11 +97,10 @@ private:
         free_ = slot;
         Poison(slot, 1);
     }
-    // A free slot is poisoned but for its link, which the pool itself reads.
+    // A free slot is poisoned whole, its link too: the pool unpoisons it before reading it.
     static void Poison([[maybe_unused]] Slot* slot, [[maybe_unused]] size_t n) {
 #ifdef PAWLOUR_POOL_ASAN
-        for (size_t i = 0; i < n; ++i)
-            ASAN_POISON_MEMORY_REGION(slot[i].bytes + sizeof(Slot*), sizeof(Slot) - sizeof(Slot*));
+        ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot) * n);
 #endif
     }
     static void Unpoison([[maybe_unused]] Slot* slot) {

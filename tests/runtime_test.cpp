@@ -630,6 +630,24 @@ TEST_F(ScenesTest, AnUnloadEndsTheScenesSequencesAndNamesButNotTheKeptOnes) {
     EXPECT_EQ(rt.Find("MenuRoot"), nullptr);
 }
 
+#ifdef PAWLOUR_POOL_ASAN
+// The objects of an unloaded scene keep no memory a stale pointer may read unnoticed: the
+// sanitizer build stops at the first read, though the slot waits for the next scene's objects.
+TEST_F(ScenesTest, AStalePointerIntoAnUnloadedSceneIsCaughtBySanitizers) {
+    rt.SceneList().Load("Menu");
+    rt.Frame(Runtime::kFrameTime);
+    GameObject* stale = rt.Find("MenuRoot");
+    rt.Create("Spare");  // its slot, freed last, is the one the next scene's root takes
+    rt.SceneList().Load("Play");
+    rt.Frame(Runtime::kFrameTime);
+    auto read = [stale] {
+        volatile bool active = stale->ActiveSelf();
+        (void)active;
+    };
+    EXPECT_DEATH(read(), "use-after-poison");
+}
+#endif
+
 // A stand-in (from Need<T>() on an object without T) and a removed component get no calls,
 // and the scene can unload after such a request (the sanitizer build watches the memory).
 TEST_F(ScenesTest, CallsScheduledOnStandInsAndRemovedComponentsNeverRun) {
