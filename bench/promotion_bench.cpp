@@ -1,5 +1,8 @@
 // Reading a store details page of the size the store serves (about 300 KB of markup, many
-// pictures and scripts): parse it and pick its cover picture and name.
+// pictures and scripts), with the cover picture and the name half way down: read it and pick
+// its cover picture and name, and tell whether it is the store's not-found page, as the
+// loader does (BM_ParseStorePage); and the same answers the plain way, through the whole
+// tree and XPath, for comparison (BM_ParseStorePageWholeTree).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,17 +14,18 @@ namespace pawlour {
 namespace {
 
 std::string LargeStorePage() {
+    constexpr int kRows = 830;
     std::string page = "<!DOCTYPE html><html><head><title>An app</title>";
     for (int i = 0; i < 40; ++i)
         page += "<script>var config" + std::to_string(i) + " = {\"a\": [1, 2, 3], \"b\": \"" +
                 std::string(900, 'x') + "\"};</script>";
     page += "</head><body>";
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < kRows; ++i) {
         page += "<div class=\"row r" + std::to_string(i) + "\"><a href=\"/store/apps/details?id=com.other" +
                 std::to_string(i) + "\"><img src=\"https://img.example/" + std::to_string(i) +
                 ".png\" class=\"icon\" width=\"64\" height=\"64\" alt=\"Icon\"></a><span>Another app " +
                 std::to_string(i) + "</span><p>" + std::string(120, 'y') + "</p></div>";
-        if (i == 300)
+        if (i == kRows / 2)
             page += "<img src=\"https://img.example/cover.png\" class=\"cover\" itemprop=\"image\" width=\"256\" "
                     "alt=\"Cover art\"><h1 itemprop=\"name\"><span>The App</span></h1>";
     }
@@ -32,9 +36,24 @@ std::string LargeStorePage() {
 void BM_ParseStorePage(benchmark::State& state) {
     const std::string page = LargeStorePage();
     for (auto _ : state) {
+        const StorePage read = ReadStorePage(page, kStoreNotFoundText);
+        if (read.wholeTextIsErrorCode || !read.listing || read.listing->name != "The App") {
+            state.SkipWithError("the cover or the name was not found");
+            return;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["page_kb"] = static_cast<double>(page.size()) / 1024.0;
+}
+BENCHMARK(BM_ParseStorePage)->Unit(benchmark::kMillisecond);
+
+void BM_ParseStorePageWholeTree(benchmark::State& state) {
+    const std::string page = LargeStorePage();
+    for (auto _ : state) {
         const HtmlDocument doc = HtmlDocument::Parse(page);
+        const bool notFound = doc.TextContent() == kStoreNotFoundText;
         auto listing = PickStoreListing(doc);
-        if (!listing || listing->name != "The App") {
+        if (notFound || !listing || listing->name != "The App") {
             state.SkipWithError("the cover or the name was not found");
             return;
         }
@@ -42,7 +61,7 @@ void BM_ParseStorePage(benchmark::State& state) {
     }
     state.counters["page_kb"] = static_cast<double>(page.size()) / 1024.0;
 }
-BENCHMARK(BM_ParseStorePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseStorePageWholeTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pawlour

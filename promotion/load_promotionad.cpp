@@ -84,14 +84,15 @@ Sequence LoadPromotionad::LoadGameAsset(std::string bundleId) {
     // The store answers an unknown id with an error status and its not-found page: a page is
     // read whatever its status; only a failed download has none.
     if (!page.result.Ok() && page.result.status != HttpResult::Status::HttpError) co_return;
-    const HtmlDocument document = HtmlDocument::Parse(page.result.body);
+    // Read once for both questions of steps 3 and 4, and only as far as the answers need.
+    const StorePage document = ReadStorePage(page.result.body, errorCode);
     co_await EndOfFrame();
-    if (document.TextContent() == errorCode) {
+    if (document.wholeTextIsErrorCode) {
         Log::Warning("Something wrong with URL: Please Check This BundleId=> " + bundleId);
         co_await NextFrame();
         co_return;
     }
-    const std::optional<StoreListing> listing = PickStoreListing(document);
+    const std::optional<StoreListing>& listing = document.listing;
     if (!listing) co_return;
     GameObject& tile = Runtime::Current().Clone(*Prefeb, Parent);
     GameAd& ad = tile.Need<GameAd>();

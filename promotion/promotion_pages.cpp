@@ -75,4 +75,107 @@ std::optional<StoreListing> PickStoreListing(const HtmlDocument& page) {
     return StoreListing{*image, *name};
 }
 
+namespace {
+
+// The answers of PickStoreListing and of the whole-text comparison, taken from the nodes as
+// they come. The page's tree only ever grows at its end, so each answer is final as soon as
+// it stands: the first cover image once seen; the heading's name once the heading has a
+// second child or ends (or its first child, an element, ends); the whole text once what
+// came so far is no longer the start of the error code.
+class StorePageListener final : public HtmlListener {
+public:
+    explicit StorePageListener(std::string_view errorCode) : errorCode_(errorCode) {}
+
+    void OnElement(std::string_view name, std::span<const HtmlAttribute> attributes, bool) override {
+        if (InHeading() && depth_ == headingDepth_) AddHeadingChild(Child::Element);
+        ++depth_;
+        if (!image_ && name == "img" && attributes.size() > 4 && attributes[4].value == "Cover art")
+            image_ = std::string(attributes[0].value);
+        if (headingDepth_ == 0 && name == "h1" && ItemProp(attributes) == "name") headingDepth_ = depth_;
+    }
+
+    void OnElementEnd() override {
+        // The heading, or its first child when that is an element, is complete.
+        if (InHeading() && (depth_ == headingDepth_ || depth_ == headingDepth_ + 1)) nameDone_ = true;
+        --depth_;
+    }
+
+    void OnText(std::string_view text, bool joined) override {
+        CompareWithErrorCode(text);
+        if (!InHeading()) return;
+        if (depth_ > headingDepth_) {
+            name_ += text;  // inside the first child, an element
+        } else if (firstChild_ == Child::Text && joined) {
+            name_ += text;
+        } else {
+            AddHeadingChild(Child::Text);
+            if (!nameDone_) name_ = text;
+        }
+    }
+
+    void OnOther(std::string_view content) override {
+        if (!InHeading() || depth_ != headingDepth_) return;
+        AddHeadingChild(Child::Other);
+        if (!nameDone_) {
+            name_ = content;
+            nameDone_ = true;  // a comment never changes
+        }
+    }
+
+    [[nodiscard]] bool Satisfied() const override { return image_ && nameDone_ && !mayBeErrorCode_; }
+
+    [[nodiscard]] StorePage Answers() const {
+        StorePage page;
+        page.wholeTextIsErrorCode = mayBeErrorCode_ && matched_ == errorCode_.size();
+        if (image_ && headingDepth_ != 0) page.listing = StoreListing{*image_, name_};
+        return page;
+    }
+
+private:
+    enum class Child { None, Text, Element, Other };
+
+    static std::optional<std::string_view> ItemProp(std::span<const HtmlAttribute> attributes) {
+        for (const HtmlAttribute& a : attributes)
+            if (a.name == "itemprop") return a.value;
+        return std::nullopt;
+    }
+
+    // Found, and its name may still change.
+    [[nodiscard]] bool InHeading() const { return headingDepth_ != 0 && !nameDone_; }
+
+    // The heading's first child is its name; with a second one the name is complete.
+    void AddHeadingChild(Child kind) {
+        if (firstChild_ == Child::None)
+            firstChild_ = kind;
+        else
+            nameDone_ = true;
+    }
+
+    void CompareWithErrorCode(std::string_view text) {
+        if (!mayBeErrorCode_) return;
+        if (errorCode_.substr(matched_).starts_with(text))
+            matched_ += text.size();
+        else
+            mayBeErrorCode_ = false;
+    }
+
+    std::string_view errorCode_;
+    bool mayBeErrorCode_ = true;  ///< the text so far is the start of the error code
+    size_t matched_ = 0;          ///< how much of the error code the text so far is
+    std::optional<std::string> image_;
+    int depth_ = 0;               ///< open elements
+    int headingDepth_ = 0;        ///< the heading's depth once found; 0 before
+    Child firstChild_ = Child::None;
+    std::string name_;
+    bool nameDone_ = false;
+};
+
+}  // namespace
+
+StorePage ReadStorePage(std::string_view bytes, std::string_view errorCode) {
+    StorePageListener listener(errorCode);
+    ReadHtml(bytes, listener);
+    return listener.Answers();
+}
+
 }  // namespace pawlour

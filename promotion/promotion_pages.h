@@ -44,6 +44,18 @@ struct StoreListing {
     std::string name;   ///< the app's name
 };
 /// The cover image and the name on a store details page; nothing when either is missing.
+/// The plain reading, through the whole document's tree and XPath.
 [[nodiscard]] std::optional<StoreListing> PickStoreListing(const HtmlDocument& page);
+
+/// What LoadGameAsset asks of a store details page.
+struct StorePage {
+    bool wholeTextIsErrorCode = false;    ///< its whole text content equals the given error code
+    std::optional<StoreListing> listing;  ///< what PickStoreListing picks from its document
+};
+/// Reads the store details page `bytes` once, without building its tree, and ends as soon as
+/// the rest of the page can change no answer: the same answers as
+/// `HtmlDocument::Parse(bytes).TextContent() == errorCode` and PickStoreListing, at a
+/// fraction of the cost when the cover and the name stand before the page's end.
+[[nodiscard]] StorePage ReadStorePage(std::string_view bytes, std::string_view errorCode);
 
 }  // namespace pawlour

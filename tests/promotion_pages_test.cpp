@@ -9,6 +9,7 @@
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
+#include "tests/fuzz/html_read_check.h"
 
 namespace pawlour {
 namespace {
@@ -89,6 +90,87 @@ TEST(StorePageTest, CoverNeedsItsFifthAttributeAndTheNameItsHeading) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->image, "cover");
     EXPECT_EQ(first->name, "Kitty");  // the heading's first child only
+}
+
+// Reading a store page without its tree must answer exactly as the tree does, however broken
+// the page: every case is read both ways, its nodes held against the tree and its answers
+// against PickStoreListing and the whole text (the store's error code, the page's own text).
+TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
+    const std::string cover = "<img src=u a b c alt='Cover art'>";
+    const std::string notFound = kStoreNotFoundText;
+    struct Case {
+        const char* name;
+        std::string page;
+        bool found;  // a listing, read the plain way
+    };
+    const Case cases[] = {
+        {"cover before the name", cover + "<h1 itemprop=name>N</h1>", true},
+        {"cover after the name", "<h1 itemprop=name>N</h1><p>x</p>" + cover + "<p>y</p>", true},
+        {"whitespace before the heading's element", cover + "<h1 itemprop=name>\n  <span>N</span></h1>", true},
+        {"whitespace only in the heading", "<html> <body> " + cover + " <h1 itemprop=name> \n </h1> </body> </html>", true},
+        {"whitespace under an HTML 4.01 doctype",
+         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html> <body> " + cover +
+             " <h1 itemprop=name> <b>N</b></h1></body></html>",
+         true},
+        {"a comment first in the heading", cover + "<h1 itemprop=name><!-- c --><b>N</b></h1>", true},
+        {"an instruction first in the heading", cover + "<h1 itemprop=name><?php echo 1 ?>N</h1>", true},
+        {"a script first in the heading", cover + "<h1 itemprop=name><script>var a;</script>N</h1>", true},
+        {"a heading closed at once", cover + "<h1 itemprop='name'/>N", true},
+        {"an empty heading", cover + "<h1 itemprop=name></h1>", true},
+        {"a long name, read in pieces", cover + "<h1 itemprop=name>" + std::string(5000, 'n') + "&amp;</h1>", true},
+        {"entities", "<img src='a&amp;b' a b c alt='Cover&#32;art'><h1 itemprop=name>Caf&eacute; &lt;3</h1>", true},
+        {"covers inside a script, a comment and an attribute",
+         "<script>" + cover + "</script><!--" + cover + "--><div title=\"" + cover + "\"></div><h1 itemprop=name>N</h1>",
+         false},
+        {"duplicate attributes, the first kept", "<img src=u src=v a b c alt='Cover art'><h1 itemprop=name itemprop=x>N</h1>",
+         true},
+        {"boolean and bare attributes", "<img checked a b c alt='Cover art'><img src a b c alt='Cover art'>"
+                                        "<h1 itemprop=name>N</h1>",
+         true},
+        {"unclosed tags", "<div><p>" + cover + "<h1 itemprop=name>Name<p>more<b>bold", true},
+        {"nested headings", "<h1 class=x><h1 itemprop=name>Inner</h1>Outer</h1>" + cover, true},
+        {"a start tag cut at the end", cover + "<h1 itemprop=name", true},
+        {"a cover cut at the end", "<h1 itemprop=name>N</h1><img src=u a b c alt='Cover art'", true},
+        {"after the end of the document", "<html><body></body></html>" + cover + "<h1 itemprop=name>After</h1>text",
+         true},
+        {"a comment before it all and nodes after its end",
+         "<!-- first --><html><head></head><body></body></html><!-- x -->" + cover + "<h1 itemprop=name>N</h1>", true},
+        {"a doctype in the middle", "<html><body><p>a</p><!DOCTYPE html></body></html>" + cover + "<h1 itemprop=name>N</h1>",
+         true},
+        {"prefixed names", "<x:img src=u a b c alt='Cover art'><x:h1 itemprop=name>N</x:h1>", true},
+        {"the xml prefix", "<xml:img src=u a b c alt='Cover art'><h1 itemprop=name>N</h1>", true},
+        {"odd prefixes", "<:img src=u a b c alt='Cover art'><img: src=u a b c alt='Cover art'><a:b:h1 itemprop=name>N",
+         false},
+        {"deeper than the tree allows", std::string(300 * 5, ' ').replace(0, 0, [] {
+             std::string d;
+             for (int i = 0; i < 300; ++i) d += "<div>";
+             return d;
+         }()) + cover + "<h1 itemprop=name>N</h1>",
+         false},
+        {"bytes that are not UTF-8 and a NUL", cover + std::string("<h1 itemprop=name>\xff\xfe\0N</h1>", 22), true},
+        {"the not-found page", "<html><head><title>Not Found</title></head><body>\n  \n  We're sorry, the requested URL "
+                               "was not found on this server.</body></html>",
+         false},
+        {"the not-found text across elements and a script",
+         "<b>Not</b> <script>Found</script>\n  \n  We're sorry, <i>the requested URL</i> was not found on this server.",
+         false},
+        {"the not-found text and a listing", cover + "<h1 itemprop=name>" + notFound + "</h1>", true},
+        {"the not-found text and more", "<p>" + notFound + "</p>" + cover + "<h1 itemprop=name>N</h1>", true},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fuzz::DifferenceFromTree(c.page), "");
+        EXPECT_EQ(fuzz::StorePageDifferences(c.page), "");
+        EXPECT_EQ(PickStoreListing(HtmlDocument::Parse(c.page)).has_value(), c.found);
+    }
+    EXPECT_TRUE(ReadStorePage(ReadData("promotion/not-found.html"), kStoreNotFoundText).wholeTextIsErrorCode);
+    for (const char* app : {"kittycafe", "bunnygarden", "dinosplash", "puppypaint"}) {
+        SCOPED_TRACE(app);
+        const std::string page = ReadData(std::string("promotion/store/apps/details/com.pawlour.") + app + ".html");
+        EXPECT_EQ(fuzz::StorePageDifferences(page), "");
+        EXPECT_TRUE(ReadStorePage(page, kStoreNotFoundText).listing);
+    }
 }
 
 TEST(SheetTest, PartsAreCutAtAtSignsAndLoseTheirLastCharacter) {

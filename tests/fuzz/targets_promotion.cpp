@@ -1,9 +1,11 @@
 // Fuzz targets of what the promotion strip reads from outside: the published sheet (cut into
-// ids), a store page (its cover and name picked), and a picture (refused or decoded).
+// ids), a store page (its cover and name picked, read without a tree exactly as through its
+// whole tree), and a picture (refused or decoded).
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/html_read_check.h"
 
 namespace pawlour::fuzz {
 namespace {
@@ -25,7 +27,10 @@ void Sheet(std::string_view bytes) {
     }
 }
 
-void StorePage(std::string_view bytes) { (void)PickStoreListing(HtmlDocument::Parse(bytes)); }
+void StorePage(std::string_view bytes) {
+    FuzzCheck(DifferenceFromTree(bytes).empty(), "a page read without a tree tells what its tree holds");
+    FuzzCheck(StorePageDifferences(bytes).empty(), "a store page read without a tree answers as its tree");
+}
 
 void Image(std::string_view bytes) {
     const ImageLimits limits;
