@@ -68,6 +68,14 @@ private:
     std::vector<int> open_;
 };
 
+/// True for a name that `//name` selects by (an element named "1" has none).
+inline bool IsXPathName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (name.empty() || !letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; });
+}
+
 /// The first difference between ReadHtml's nodes and the tree of `bytes`, or "" when none.
 inline std::string DifferenceFromTree(std::string_view bytes) {
     const HtmlDocument doc = HtmlDocument::Parse(bytes);
@@ -77,7 +85,7 @@ inline std::string DifferenceFromTree(std::string_view bytes) {
     if (heard.elements.size() != doc.Select("//*").size()) return "the number of elements";
     std::map<std::string, std::vector<const HeardElement*>> byName;
     for (const HeardElement& e : heard.elements)
-        if (e.name.find(':') == std::string::npos && byName.size() < 64) byName[e.name].push_back(&e);
+        if (IsXPathName(e.name) && byName.size() < 64) byName[e.name].push_back(&e);
     for (const auto& [name, expected] : byName) {
         const std::vector<HtmlNode> nodes = doc.Select("//" + name);
         if (nodes.size() != expected.size()) return "the number of <" + name + ">";
@@ -87,7 +95,7 @@ inline std::string DifferenceFromTree(std::string_view bytes) {
             if (nodes[i].AttributeCount() != e.attributes.size()) return where + "attribute count";
             for (size_t a = 0; a < e.attributes.size(); ++a) {
                 if (nodes[i].AttributeAt(a) != e.attributes[a].second) return where + "attribute " + std::to_string(a);
-                const auto& [attribute, value] = e.attributes[a];
+                const std::string& attribute = e.attributes[a].first;
                 auto firstNamed = std::find_if(e.attributes.begin(), e.attributes.end(),
                                                [&](const auto& other) { return other.first == attribute; });
                 if (nodes[i].Attribute(attribute) != firstNamed->second) return where + "attribute by name";
