@@ -220,7 +220,7 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
 }
 
 // The art of the running scene and of the scenes that may follow it, expected at the sizes
-// their sprites show at unscaled (the size most of them keep). One scene file is read a
+// their sprites show at as the scene files place them (most keep that size). One scene file is read a
 // frame at most, so that the first visit of a scene with many followers spreads its reading
 // over a few frames; until all are read, what was expected before stays expected.
 void Painter::PlanAhead(const Runtime& rt) {
@@ -238,8 +238,10 @@ void Painter::PlanAhead(const Runtime& rt) {
     }
     std::vector<PictureKey> keys;
     for (const std::string& name : names)
-        for (const Sprite* sprite : sceneArt_->Of(name))
-            keys.push_back(TextureCache::KeyFor(sprite->path, sprite->size.x * ppu, sprite->size.y * ppu));
+        for (const SceneFile::SpriteUse& use : sceneArt_->Of(name)) {
+            const float scaled = ppu * static_cast<float>(RasterBucket(use.scale));  // as Draw does
+            keys.push_back(TextureCache::KeyFor(use.sprite->path, use.sprite->size.x * scaled, use.sprite->size.y * scaled));
+        }
     textures_.Expect(keys);
     plannedScene_ = scene;
     plannedPixelsPerUnit_ = ppu;

@@ -48,6 +48,17 @@ std::optional<Raster> RasterWorkers::TakeBy(const PictureKey& key, Clock::time_p
     return r;
 }
 
+std::optional<std::pair<PictureKey, Raster>> RasterWorkers::TakeFinishedAhead() {
+    std::lock_guard lock(mutex_);
+    for (auto it = work_.begin(); it != work_.end(); ++it) {
+        if (it->second.now || it->second.state != State::Finished) continue;
+        std::pair<PictureKey, Raster> out{it->first, it->second.raster};
+        work_.erase(it);
+        return out;
+    }
+    return std::nullopt;
+}
+
 void RasterWorkers::KeepOnly(const std::set<PictureKey>& expected) {
     std::lock_guard lock(mutex_);
     for (auto it = work_.begin(); it != work_.end();) {

@@ -1,16 +1,15 @@
 #include "app/scene_art.h"
 
-#include "platform/scene_loader.h"
 
 namespace pawlour {
 
 SceneArt::SceneArt(const std::string& dataDir) : scenesDir_(dataDir + "/scenes/"), assets_(dataDir) {}
 
-const std::vector<const Sprite*>& SceneArt::Of(const std::string& name) {
+const std::vector<SceneFile::SpriteUse>& SceneArt::Of(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;
     SceneFile file;
-    std::vector<const Sprite*> found;
+    std::vector<SceneFile::SpriteUse> found;
     if (!ReadSceneFile(assets_, scenesDir_ + name + ".json", file)) found = file.Sprites();
     return sprites_[name] = std::move(found);
 }

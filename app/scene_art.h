@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/scene_loader.h"
 
 namespace pawlour {
 
@@ -23,13 +24,13 @@ public:
 
     /// True when the list of scene `name` is known (read, or found to be empty).
     [[nodiscard]] bool Known(const std::string& name) const { return sprites_.count(name) > 0; }
-    /// The sprites scene `name` names, its file read now when it was not yet.
-    const std::vector<const Sprite*>& Of(const std::string& name);
+    /// The sprites scene `name` names with their scales, its file read now when it was not yet.
+    const std::vector<SceneFile::SpriteUse>& Of(const std::string& name);
 
 private:
     std::string scenesDir_;
     Assets assets_;
-    std::map<std::string, std::vector<const Sprite*>> sprites_;
+    std::map<std::string, std::vector<SceneFile::SpriteUse>> sprites_;
 };
 
 }  // namespace pawlour

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +121,17 @@ std::string FindFont() {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), rasterDir_(RasterDir()) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), rasterDir_(RasterDir()) {
+#ifdef __GLIBC__
+    // Pixels are large and come and go with the scenes, made on worker threads and freed on
+    // this one. glibc would keep freed ones in per-thread heaps after the first (it raises
+    // its threshold for mapping memory to the largest block freed), so the process would
+    // grow by a scene's art at every switch: a fixed threshold maps every picture of more
+    // than 256 KB on its own, and gives it back to the system when it goes.
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)once;
+#endif
+}
 
 TextureCache::~TextureCache() {
     workers_.reset();  // its threads finish before the renderer's textures go
@@ -190,6 +203,7 @@ const Picture* TextureCache::Get(const PictureKey& key) {
         it = pictures_.find(key);
     }
     it->second.lastUsed = frame_;
+    it->second.drawn = true;
     return it->second.picture.texture ? &it->second.picture : nullptr;
 }
 
@@ -216,8 +230,32 @@ void TextureCache::Expect(const std::vector<PictureKey>& keys) {
     expected_.emplace(keys.begin(), keys.end());
     RasterWorkers& workers = Workers();
     workers.KeepOnly(*expected_);
+    // Uploaded ahead of a scene that did not come: it goes at once.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (!it->second.drawn && !expected_->count(it->first)) {
+            if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (const PictureKey& k : *expected_)
         if (!pictures_.count(k)) workers.Ask(k, false);
+}
+
+// Art made ahead becomes textures a little every frame, so that a switch finds nothing
+// left to upload: pictures until a megabyte is copied (a backdrop alone is 3.7 MB, a
+// copy of a few milliseconds, one a frame).
+void TextureCache::UploadAhead() {
+    if (!workers_) return;
+    constexpr size_t kBytesPerFrame = 1 << 20;
+    size_t copied = 0;
+    while (copied < kBytesPerFrame) {
+        auto made = workers_->TakeFinishedAhead();
+        if (!made) return;
+        if (made->second.surface) copied += static_cast<size_t>(made->second.surface->pitch) * made->second.surface->h;
+        Store(made->first, made->second);
+    }
 }
 
 _TTF_Font* TextureCache::FontAt(int pointSize) {
@@ -291,6 +329,7 @@ const Picture* TextureCache::Pixels(const std::shared_ptr<const DecodedImage>& i
 }
 
 void TextureCache::EndFrame() {
+    UploadAhead();
     // Looking for idle entries every frame would cost more than it saves.
     if (++frame_ % 60 != 0) return;
     // The newest use of each file: a size not drawn since another was is superseded.

@@ -15,8 +15,9 @@
 // frame needs there, waiting for them or, given a patience, only that long; Expect names
 // the art expected soon (the running scene's and that of the scenes that may follow), which
 // the workers rasterize in the background so that a switch finds it done. Only the upload
-// to the renderer stays on the calling thread, at the first use. Pictures expected but not
-// yet used are pixels held by the workers; they go when they are no longer expected.
+// to the renderer stays on the calling thread: a little at the end of every frame for the
+// art made ahead, so that a switch has none left to do. Pictures expected and not yet
+// drawn go when they are no longer expected.
 // Once Expect has named the art expected, a picture not drawn for a while also goes when it
 // is not among it: memory holds the scene that runs and the ones that may follow, not every
 // scene played so far.
@@ -90,7 +91,8 @@ public:
     /// `text` rendered in white at `pointSize` (clamped to [1, 1000]); nullptr when the text
     /// is empty or no font is found.
     const Picture* Text(const std::string& text, int pointSize);
-    /// Ends a frame: forgets entries left unused as described at the top of this file.
+    /// Ends a frame: uploads some of the art made ahead and forgets entries left unused, as
+    /// described at the top of this file.
     void EndFrame();
     /// Keeps rasterized art of every cache of the process made from now on in `dir` (empty,
     /// the default: nowhere). The executable names the user's cache folder; tests name their own.
@@ -103,9 +105,11 @@ private:
     struct Entry {
         Picture picture;
         long long lastUsed = 0;  ///< frame number
+        bool drawn = false;      ///< asked for by a frame, not only uploaded ahead
     };
     static std::filesystem::path& RasterDir();
     void Store(const PictureKey& key, const Raster& r);
+    void UploadAhead();
     RasterWorkers& Workers();
     _TTF_Font* FontAt(int pointSize);
 

@@ -1,6 +1,7 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +158,7 @@ public:
     void Read(const json& doc);
     void Build(Runtime& rt) const;
     /// Every sprite a field of the file names, in the order read, each once.
-    [[nodiscard]] const std::vector<const Sprite*>& Sprites() const { return sprites_; }
+    [[nodiscard]] const std::vector<SceneFile::SpriteUse>& Sprites() const { return sprites_; }
 
 private:
     void CheckWiring() const;
@@ -185,7 +186,9 @@ private:
     std::vector<ObjectPlan> objects_;  ///< every object, parents before children
     std::vector<int> roots_;
     std::multimap<std::string, int, std::less<>> byName_;
-    std::vector<const Sprite*> sprites_;
+    [[nodiscard]] float WorldScale(int object) const;
+    std::vector<SceneFile::SpriteUse> sprites_;
+    int reading_ = -1;  ///< the object whose components are being read
 };
 
 void Reader::Read(const json& doc) {
@@ -266,9 +269,21 @@ void Reader::ReadTransform(ObjectPlan& o, const json& node, const std::string& a
     }
 }
 
+// The larger of x and y of the scales from the root down: what a sprite of the object is
+// scaled by on the screen, turns aside.
+float Reader::WorldScale(int object) const {
+    float scale = 1.f;
+    for (int i = object; i >= 0; i = objects_[static_cast<size_t>(i)].parent) {
+        const Vec3& s = objects_[static_cast<size_t>(i)].scale;
+        scale *= std::max(std::abs(s.x), std::abs(s.y));
+    }
+    return scale;
+}
+
 void Reader::ReadComponents(int index) {
     const json* list = objects_[static_cast<size_t>(index)].components;
     if (!list) return;
+    reading_ = index;
     std::vector<ComponentPlan> plans;
     for (size_t i = 0; i < list->size(); ++i)
         plans.push_back(ReadComponent((*list)[i], Where(index)));
@@ -366,7 +381,8 @@ Put Reader::ReadValue(const FieldInfo& f, const json& v, const std::string& wher
                 std::string why;
                 const Sprite* s = assets_.FindSprite(name, &why);
                 if (!s) Fail(w, "no sprite " + Quoted(name) + " (" + why + ")");
-                if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) sprites_.push_back(s);
+                const SceneFile::SpriteUse use{s, WorldScale(reading_)};
+                if (std::find(sprites_.begin(), sprites_.end(), use) == sprites_.end()) sprites_.push_back(use);
                 return s;
             });
         case FieldKind::Audio:
@@ -652,8 +668,8 @@ void SceneFile::Build(Runtime& rt) const {
     if (read_) read_->reader->Build(rt);
 }
 
-std::vector<const Sprite*> SceneFile::Sprites() const {
-    return read_ ? read_->reader->Sprites() : std::vector<const Sprite*>{};
+std::vector<SceneFile::SpriteUse> SceneFile::Sprites() const {
+    return read_ ? read_->reader->Sprites() : std::vector<SpriteUse>{};
 }
 
 std::optional<std::string> ReadSceneText(Assets& assets, std::string_view text, const std::string& path, SceneFile& out) {

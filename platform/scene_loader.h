@@ -44,10 +44,17 @@ public:
     /// Builds the file's objects into `rt`, after the roots already there. An empty
     /// SceneFile (never read) builds nothing.
     void Build(Runtime& rt) const;
+    /// A sprite the file names and the scale it shows at there: the larger world scale
+    /// (x or y) of the object whose field names it, as the file places it.
+    struct SpriteUse {
+        const Sprite* sprite = nullptr;
+        float scale = 1.f;
+        bool operator==(const SpriteUse&) const = default;
+    };
     /// Every sprite the file's fields name (shown at the start or later, swapped in, given to
-    /// particles or masks), each once, in the order read; they belong to the Assets the file
-    /// was read with. A painter rasterizes them before the scene needs them.
-    [[nodiscard]] std::vector<const Sprite*> Sprites() const;
+    /// particles or masks), once for each scale, in the order read; they belong to the Assets
+    /// the file was read with. A painter rasterizes them before the scene needs them.
+    [[nodiscard]] std::vector<SpriteUse> Sprites() const;
 
     struct Read;
 

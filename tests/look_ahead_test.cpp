@@ -114,14 +114,20 @@ TEST_F(LookAheadTest, TheArtOfTheSceneThatMayFollowIsMadeWhileTheSceneRuns) {
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kGreen);
 }
 
+// The hall may lead to the garden, but the attic comes: the garden's art, made and
+// uploaded ahead, goes at the switch.
 TEST_F(LookAheadTest, AFrameWhoseArtIsNotMadeKeepsThePictureBeforeThenShowsWhatAScreenshotShows) {
     Switch("Hall");
-    ASSERT_TRUE(PlayUntil([&] { return live->Draw(rt); }));
+    bool shown = false;
+    ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden"); }));
+    rt.Frame(Runtime::kFrameTime);
+    ASSERT_TRUE(live->Draw(rt));  // uploads what was made ahead
     Switch("Attic");
     EXPECT_FALSE(live->Draw(rt));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kRed);
     ASSERT_TRUE(PlayUntil([&] { return live->Draw(rt); }));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kBlue);
+    EXPECT_EQ(live->GetPainter().Textures().Size(), 2u);  // the hall's and the attic's
     OffscreenCanvas screenshot;  // waits for every picture
     ASSERT_TRUE(screenshot.Draw(rt));
     SDL_Surface* a = live->Surface();

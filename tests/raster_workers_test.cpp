@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pawlour {
@@ -105,6 +106,24 @@ TEST_F(RasterWorkersTest, WorkNoLongerExpectedIsLetGoUnlessAFrameWaitsForIt) {
     EXPECT_TRUE(Take("kept"));
     EXPECT_FALSE(Take("making"));  // freed as it finished
     EXPECT_EQ(job.Made(), (std::vector<std::string>{"making", "needed", "kept"}));
+}
+
+// Art made ahead is uploaded between frames: only finished work asked for ahead comes out
+// unasked, never what a frame waits for.
+TEST_F(RasterWorkersTest, OnlyFinishedWorkAskedAheadIsHandedOverUnasked) {
+    job.Open();
+    workers.Ask(Key("now"), true);
+    workers.Ask(Key("ahead"), false);
+    std::optional<std::pair<PictureKey, Raster>> got;
+    for (int i = 0; i < 10'000 && !got; ++i) {
+        got = workers.TakeFinishedAhead();
+        if (!got) std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->first.path, "ahead");
+    SDL_FreeSurface(got->second.surface);
+    EXPECT_FALSE(workers.TakeFinishedAhead());
+    EXPECT_TRUE(Take("now"));
 }
 
 }  // namespace

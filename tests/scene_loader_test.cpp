@@ -471,13 +471,13 @@ TEST_F(SceneLoaderTest, BuildListGivesTheScenesThatMayFollowEachAndRefusesStrang
 }
 
 // A scene file names its art before it is built: every sprite of every field, lists and
-// inactive objects included, each once.
-TEST_F(SceneLoaderTest, SceneFileNamesEverySpriteItsFieldsNameOnce) {
+// inactive objects included, once for each scale it shows at (the Kitchen is scaled by 3).
+TEST_F(SceneLoaderTest, SceneFileNamesEverySpriteItsFieldsNameOnceForEachScale) {
     SceneFile file;
     ASSERT_EQ(ReadSceneText(rt.AssetLibrary(), kEveryKind, "data/scenes/1bathing.json", file), std::nullopt);
-    std::vector<std::string> names;
-    for (const Sprite* s : file.Sprites()) names.push_back(s->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"duck", "water"}));
+    std::vector<std::pair<std::string, float>> uses;
+    for (const SceneFile::SpriteUse& u : file.Sprites()) uses.emplace_back(u.sprite->name, u.scale);
+    EXPECT_EQ(uses, (std::vector<std::pair<std::string, float>>{{"duck", 3.f}, {"water", 3.f}, {"water", 1.f}}));
     EXPECT_TRUE(SceneFile{}.Sprites().empty());
 }
 
