@@ -157,7 +157,7 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-void GameObject::MarkTransformDirty() {
+void GameObject::MarkSubtreeDirty() {
     if (worldDirty_) {
         // Children are dirty too whenever this one is: the flag is set down the tree at once.
         bool allDirty = true;

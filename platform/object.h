@@ -210,7 +210,13 @@ private:
     friend class TweenEngine;
     friend class NameIndex;
     Component& StandIn(const ComponentClass& c);
-    void MarkTransformDirty();
+    /// Marks the cached world matrices of this object and its subtree stale. Inline for the
+    /// common case of a childless object already marked (moved again before anyone read it).
+    void MarkTransformDirty() {
+        if (worldDirty_ && children_.empty()) return;
+        MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
     void RefreshActive(bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
