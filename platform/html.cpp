@@ -170,7 +170,10 @@ public:
         const auto n = static_cast<size_t>(length);
         const bool joined = parent.last == kind;
         if (joined) {
-            if (parent.textLength + n > XML_MAX_TEXT_LENGTH) return;  // the builder drops it: "huge text node"
+            if (parent.textLength + n > XML_MAX_TEXT_LENGTH) {
+                RefuseHugeText();
+                return;
+            }
             parent.textLength += n;
         } else {
             parent.last = kind;
@@ -216,6 +219,14 @@ private:
     }
 
     void Heard() { satisfied_ = satisfied_ || listener_.Satisfied(); }
+
+    // What the builder does with a text node grown past its cap ("huge text node"): it
+    // drops the text and reports running out of memory, which ends the parser's reading.
+    void RefuseHugeText() {
+        ctxt_->errNo = XML_ERR_NO_MEMORY;
+        ctxt_->instate = XML_PARSER_EOF;
+        ctxt_->disableSAX = 1;
+    }
 
     // Stopping the parser empties its input under it; only at the end of a start tag it has
     // written does it read nothing of the old input afterwards. The elements it implies

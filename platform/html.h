@@ -25,8 +25,8 @@
 // element; with none open (after the page's first element has ended) it goes into that
 // first element, or to the top level when the page began with something else (a comment, a
 // DOCTYPE); text goes into the innermost open element, joining the text node that is its
-// last child, and text outside every element is dropped; a text node stops growing at
-// 10,000,000 bytes; an element deeper than the builder allows (libxml2's xmlParserMaxDepth)
+// last child, and text outside every element is dropped; a text node that would pass
+// 10,000,000 bytes ends the document where it was; an element deeper than the builder allows (libxml2's xmlParserMaxDepth)
 // ends the document there; a prefixed element name ("x:img") is its local name ("img");
 // an attribute written without a value holds its own name when HTML calls it boolean
 // ("checked", "selected"...) and "" otherwise. So nodes come in the order of the tree, and

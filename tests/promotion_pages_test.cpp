@@ -118,6 +118,8 @@ TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
         {"a heading closed at once", cover + "<h1 itemprop='name'/>N", true},
         {"an empty heading", cover + "<h1 itemprop=name></h1>", true},
         {"a long name, read in pieces", cover + "<h1 itemprop=name>" + std::string(5000, 'n') + "&amp;</h1>", true},
+        {"a name past the size of a text node, which ends the document",
+         cover + "<h1 itemprop=name>" + std::string(10'000'500, 'n') + "</h1>tail<img src=v a b c alt='Cover art'>", true},
         {"entities", "<img src='a&amp;b' a b c alt='Cover&#32;art'><h1 itemprop=name>Caf&eacute; &lt;3</h1>", true},
         {"covers inside a script, a comment and an attribute",
          "<script>" + cover + "</script><!--" + cover + "--><div title=\"" + cover + "\"></div><h1 itemprop=name>N</h1>",
