@@ -237,11 +237,14 @@ void Painter::PlanAhead(const Runtime& rt) {
         readOne = true;
     }
     std::vector<PictureKey> keys;
-    for (const std::string& name : names)
-        for (const SceneFile::SpriteUse& use : sceneArt_->Of(name)) {
+    auto expect = [&](const std::vector<SceneFile::SpriteUse>& uses) {
+        for (const SceneFile::SpriteUse& use : uses) {
             const float scaled = ppu * static_cast<float>(RasterBucket(use.scale));  // as Draw does
             keys.push_back(TextureCache::KeyFor(use.sprite->path, use.sprite->size.x * scaled, use.sprite->size.y * scaled));
         }
+    };
+    for (const std::string& name : names) expect(sceneArt_->Of(name));
+    expect(sceneArt_->ShownByCode());
     textures_.Expect(keys);
     plannedScene_ = scene;
     plannedPixelsPerUnit_ = ppu;

@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace pawlour {
 
 RasterWorkers::RasterWorkers(Job job, size_t threads) : job_(std::move(job)), threadCount_(std::max<size_t>(threads, 1)) {}
@@ -94,6 +99,10 @@ std::optional<PictureKey> RasterWorkers::Next() {
 }
 
 void RasterWorkers::Run() {
+#ifdef __linux__
+    // Below the thread that runs the game: a frame is never late for art made ahead.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
     std::unique_lock lock(mutex_);
     while (true) {
         std::optional<PictureKey> key;

@@ -14,4 +14,13 @@ const std::vector<SceneFile::SpriteUse>& SceneArt::Of(const std::string& name) {
     return sprites_[name] = std::move(found);
 }
 
+const std::vector<SceneFile::SpriteUse>& SceneArt::ShownByCode() {
+    if (!byCode_) {
+        byCode_.emplace();
+        for (const CodeSprite& c : SpritesShownByCode())
+            if (const Sprite* s = assets_.FindSprite(c.name)) byCode_->push_back({s, c.scale});
+    }
+    return *byCode_;
+}
+
 }  // namespace pawlour

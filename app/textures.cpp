@@ -182,8 +182,9 @@ void TextureCache::Store(const PictureKey& key, const Raster& r) {
 
 RasterWorkers& TextureCache::Workers() {
     if (!workers_) {
-        // One core is left to the thread that runs and draws the game.
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 9) - 1;
+        // Half the cores at most, four at most: the thread that runs and draws the game
+        // keeps one, and a phone's other apps the rest.
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
         workers_ = std::make_unique<RasterWorkers>(
             [dir = rasterDir_](const PictureKey& key) { return Rasterize(key, dir); }, threads);
     }

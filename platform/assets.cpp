@@ -232,6 +232,20 @@ std::optional<float> OggVorbisLength(const std::string& path, std::string& error
 
 Assets::Assets(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
+namespace {
+std::vector<CodeSprite>& CodeSprites() {
+    static std::vector<CodeSprite> sprites;
+    return sprites;
+}
+}  // namespace
+
+bool ShownByCode(std::initializer_list<CodeSprite> sprites) {
+    CodeSprites().insert(CodeSprites().end(), sprites.begin(), sprites.end());
+    return true;
+}
+
+const std::vector<CodeSprite>& SpritesShownByCode() { return CodeSprites(); }
+
 std::string Assets::SpritePath(std::string_view name) const { return dataDir_ + "/art/" + std::string(name) + ".svg"; }
 
 std::string Assets::ClipPath(std::string_view name) const { return dataDir_ + "/sounds/" + std::string(name) + ".ogg"; }

@@ -19,11 +19,13 @@
 // Everything stays loaded until the Assets object goes, so pointers to assets never dangle.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -87,6 +89,19 @@ private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;
 };
+
+/// A sprite that code shows over whatever scene runs (the parental gate, the camera
+/// button), which no scene file names, and the larger world scale it shows at.
+struct CodeSprite {
+    std::string name;
+    float scale = 1.f;
+};
+/// Names sprites that code may show in any scene, so that a painter makes them ahead like
+/// a scene's own art. Meant for a static initializer beside the code that shows them;
+/// returns true.
+bool ShownByCode(std::initializer_list<CodeSprite> sprites);
+/// Every sprite named by ShownByCode, in the order named.
+[[nodiscard]] const std::vector<CodeSprite>& SpritesShownByCode();
 
 /// Width and height in px of the SVG document `text`: the root element's width and height,
 /// else its viewBox's. Nothing, with the reason in `error`, when neither is readable.

@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 10> kNumberWords = {
 
 const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
 
+// The gate can open over any scene with a link: its art is made ahead with the scene's.
+[[maybe_unused]] const bool kArtNamed = ShownByCode({{"gate-backdrop"}, {"gate-panel"}, {"gate-key"}, {"gate-cancel"}});
+
 GameObject& Part(GameObject& gate, std::string name, Vec2 at) {
     GameObject& o = Runtime::Current().Create(std::move(name), &gate);
     o.SetLocalPosition({at.x, at.y, 0.f});

@@ -20,6 +20,9 @@ constexpr float kFlashSeconds = 0.45f;
 
 const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
 
+// Shown at the end of every activity, the flash stretched over the whole picture.
+[[maybe_unused]] const bool kArtNamed = ShownByCode({{"photo-camera"}, {"photo-flash", 17.8f}});
+
 // The white of the flash: a small white card stretched over the whole picture, fading out.
 void Flash() {
     GameObject& flash = Runtime::Current().Create("photoflash");

@@ -1,6 +1,7 @@
 // The live picture at scene switches: the art of the scene that may follow is made while a
 // scene runs, a frame whose art is not made yet keeps the picture before (and then shows
-// the same pixels a screenshot does), and art that is no longer expected goes.
+// the same pixels a screenshot does), art that code shows over any scene is made ahead too,
+// and art that is no longer expected goes.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/raster_file.h"
 #include "app/screenshot.h"
 #include "app/textures.h"
+#include "platform/assets.h"
 #include "app_fixture.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
@@ -28,6 +30,9 @@ using apptest::RgbAt;
 using namespace std::chrono_literals;
 
 constexpr Uint32 kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff;
+
+// A picture that code shows over any scene (as the parental gate does).
+[[maybe_unused]] const bool kFlagNamed = ShownByCode({{"flag"}});
 
 // An SVG of `w`×`h` pixels (100 a world unit) in one colour, drawn as `stripes` rectangles.
 std::string StripedSvg(int w, int h, const std::string& colour, int stripes = 1) {
@@ -55,6 +60,7 @@ protected:
         Write("art/hall.svg", StripedSvg(1778, 1000, "#ff0000"));
         Write("art/garden.svg", StripedSvg(1778, 1000, "#00ff00"));
         Write("art/attic.svg", StripedSvg(3200, 3200, "#0000ff", 400));
+        Write("art/flag.svg", StripedSvg(1778, 1000, "#ffff00"));
         for (const char* scene : {"Hall", "Garden", "Attic"}) {
             std::string art = scene;
             art[0] = static_cast<char>(std::tolower(art[0]));
@@ -92,6 +98,17 @@ protected:
         }
         return true;
     }
+    // The hall shown, and what may come after it made ahead and uploaded (a frame uploads at
+    // least one picture made ahead).
+    void ShowHallWithArtAhead() {
+        Switch("Hall");
+        bool shown = false;
+        ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden") && Rasterized("flag"); }));
+        for (int frame = 0; frame < 2; ++frame) {
+            rt.Frame(Runtime::kFrameTime);
+            ASSERT_TRUE(live->Draw(rt));
+        }
+    }
     void Switch(const char* scene) {
         rt.SceneList().Load(scene);
         rt.Frame(Runtime::kFrameTime);
@@ -109,6 +126,7 @@ TEST_F(LookAheadTest, TheArtOfTheSceneThatMayFollowIsMadeWhileTheSceneRuns) {
     ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden"); }));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kRed);
     EXPECT_FALSE(Rasterized("attic"));  // no scene here leads to it
+    EXPECT_TRUE(PlayUntil([&] { return Rasterized("flag"); }));
     Switch("Garden");
     EXPECT_TRUE(live->Draw(rt));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kGreen);
@@ -117,17 +135,13 @@ TEST_F(LookAheadTest, TheArtOfTheSceneThatMayFollowIsMadeWhileTheSceneRuns) {
 // The hall may lead to the garden, but the attic comes: the garden's art, made and
 // uploaded ahead, goes at the switch.
 TEST_F(LookAheadTest, AFrameWhoseArtIsNotMadeKeepsThePictureBeforeThenShowsWhatAScreenshotShows) {
-    Switch("Hall");
-    bool shown = false;
-    ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden"); }));
-    rt.Frame(Runtime::kFrameTime);
-    ASSERT_TRUE(live->Draw(rt));  // uploads what was made ahead
+    ShowHallWithArtAhead();
     Switch("Attic");
     EXPECT_FALSE(live->Draw(rt));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kRed);
     ASSERT_TRUE(PlayUntil([&] { return live->Draw(rt); }));
     EXPECT_EQ(RgbAt(live->Surface(), 640, 360), kBlue);
-    EXPECT_EQ(live->GetPainter().Textures().Size(), 2u);  // the hall's and the attic's
+    EXPECT_EQ(live->GetPainter().Textures().Size(), 3u);  // the hall's, the attic's, the flag (always expected)
     OffscreenCanvas screenshot;  // waits for every picture
     ASSERT_TRUE(screenshot.Draw(rt));
     SDL_Surface* a = live->Surface();
@@ -137,17 +151,16 @@ TEST_F(LookAheadTest, AFrameWhoseArtIsNotMadeKeepsThePictureBeforeThenShowsWhatA
 }
 
 TEST_F(LookAheadTest, ArtNoLongerExpectedGoesOnceItHasNotBeenDrawnForAWhile) {
-    Switch("Hall");
-    ASSERT_TRUE(PlayUntil([&] { return live->Draw(rt); }));
+    ShowHallWithArtAhead();
     Switch("Garden");
-    ASSERT_TRUE(PlayUntil([&] { return live->Draw(rt); }));
-    EXPECT_EQ(live->GetPainter().Textures().Size(), 2u);
+    ASSERT_TRUE(live->Draw(rt));
+    EXPECT_EQ(live->GetPainter().Textures().Size(), 3u);
     // The garden leads nowhere: the hall's backdrop goes after some seconds unseen.
     for (int frame = 0; frame < 400; ++frame) {
         rt.Frame(Runtime::kFrameTime);
         live->Draw(rt);
     }
-    EXPECT_EQ(live->GetPainter().Textures().Size(), 1u);
+    EXPECT_EQ(live->GetPainter().Textures().Size(), 2u);
 }
 
 }  // namespace
