@@ -150,6 +150,14 @@ TEST(SceneMap, EveryScenesLoadsIsReachedAndLeadsOn) {
         next.pop_front();
     }
     for (const std::string& scene : build) EXPECT_TRUE(reached.count(scene)) << scene << " is not reached";
+    // The window makes the art of the scenes a scene may lead to while it runs, as
+    // build.json's "next" lists them: a way it does not list would stall the switch.
+    for (const auto& [from, tos] : ways) {
+        const auto& listed = rt.SceneList().Followers(from);
+        for (const std::string& to : tos)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), to), listed.end())
+                << from << " leads to " << to << ", which its \"next\" in data/build.json does not list";
+    }
     SelectionScene::SelectedFlaver = 1;
 }
 
