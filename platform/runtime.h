@@ -31,6 +31,8 @@
 // chains objects through themselves (platform/name_index.h), and the passes reuse their
 // buffers, since one large request in the middle of thousands of frees makes the allocator
 // sweep every small block freed so far (that sweep made 16,000 objects cost 14 times 4,000).
+// The objects themselves live in slabs of slots (platform/slot_pool.h), side by side in the
+// order they were made, so the passes over a scene and the tweens walk memory in a row.
 #pragma once
 
 #include <cstdint>
