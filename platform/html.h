@@ -26,12 +26,12 @@
 // first element, or to the top level when the page began with something else (a comment, a
 // DOCTYPE); text goes into the innermost open element, joining the text node that is its
 // last child, and text outside every element is dropped; a text node that would pass
-// 10,000,000 bytes ends the document where it was; an element deeper than the builder allows (libxml2's xmlParserMaxDepth)
-// ends the document there; a prefixed element name ("x:img") is its local name ("img");
-// an attribute written without a value holds its own name when HTML calls it boolean
-// ("checked", "selected"...) and "" otherwise. So nodes come in the order of the tree, and
-// nothing is ever placed before a node already told: an answer that stands at some point
-// of the reading stands for the whole page.
+// 10,000,000 bytes, and an element deeper than the builder allows (libxml2's
+// xmlParserMaxDepth), end the document there; a prefixed element name ("x:img") is its
+// local name ("img"); an attribute written without a value holds its own name when HTML
+// calls it boolean ("checked", "selected"...) and "" otherwise. So nodes come in the order
+// of the tree, and nothing is ever placed before a node already told: an answer that
+// stands at some point of the reading stands for the whole page.
 #pragma once
 
 #include <cstddef>

@@ -118,7 +118,7 @@ public:
         AddHeadingChild(Child::Other);
         if (!nameDone_) {
             name_ = content;
-            nameDone_ = true;  // a comment never changes
+            nameDone_ = true;  // a comment or an instruction never changes
         }
     }
 
