@@ -219,10 +219,11 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
     return true;
 }
 
-// The art of the running scene and of the scenes that may follow it, expected at the sizes
-// their sprites show at as the scene files place them (most keep that size). One scene file is read a
-// frame at most, so that the first visit of a scene with many followers spreads its reading
-// over a few frames; until all are read, what was expected before stays expected.
+// The art of the running scene, of the scenes that may follow it and of code's pictures over
+// any scene, expected at the sizes their sprites show at as the scene files place them (most
+// keep that size). One scene file is read a frame at most, so that the first visit of a
+// scene with many followers spreads its reading over a few frames; until all are read, what
+// was expected before stays expected.
 void Painter::PlanAhead(const Runtime& rt) {
     const std::string& scene = rt.SceneList().ActiveName();
     const float ppu = map_.PixelsPerUnit();

@@ -20,10 +20,10 @@
 // A live picture (a window; LookAhead) never stalls at a scene switch: while a scene runs,
 // the art of the scenes that may follow it (Scenes::Followers) is rasterized in the
 // background, at the sizes the scene files' sprites show at as the files place them, so
-// the switch finds it made. A frame whose pictures are still not all made a few milliseconds after it asks
-// (the first frame of the game, a picture shown only at a larger scale) is not drawn: the
-// output keeps the frame before, and the picture moves on as soon as they are. Screenshots
-// and photos wait for every picture instead, so they show the same pixels on every run.
+// the switch finds it made. A frame whose pictures are still not all made 10 ms after it
+// asks (the first frames of the game, a picture a tween scales up) is not drawn: the output
+// keeps the frame before, and the picture moves on as soon as they are. Screenshots and
+// photos wait for every picture instead, so they show the same pixels on every run.
 #pragma once
 
 #include <map>
