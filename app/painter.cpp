@@ -41,6 +41,13 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 // (a tool lifted, a star popping) crisp without making a new size for every tween step.
 int RasterBucket(float scale) { return scale < 1.5f ? 1 : scale < 3.f ? 2 : 4; }
 
+// The texture of art `size` world units large, drawn at `scale` times its size where a world
+// unit is `pixelsPerUnit` pixels: the one size every drawing and every look-ahead asks for.
+PictureKey ArtKey(const std::string& path, Vec2 size, float pixelsPerUnit, float scale) {
+    const float ppu = pixelsPerUnit * static_cast<float>(RasterBucket(scale));
+    return TextureCache::KeyFor(path, size.x * ppu, size.y * ppu);
+}
+
 // The larger of an object's world scales along its own x and y.
 float WorldScale(const Mat4& m) { return std::max(glm::length(Vec2(m[0])), glm::length(Vec2(m[1]))); }
 
@@ -181,8 +188,7 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
     for (const Item& item : items_) {
         if (item.kind != Item::Kind::Sprite) continue;
         const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
-        const float ppu = map_.PixelsPerUnit() * static_cast<float>(RasterBucket(WorldScale(sd.Object().LocalToWorld())));
-        wanted.push_back(TextureCache::KeyFor(sd.sprite->path, sd.sprite->size.x * ppu, sd.sprite->size.y * ppu));
+        wanted.push_back(ArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), WorldScale(sd.Object().LocalToWorld())));
     }
     if (sceneArt_) PlanAhead(rt);
     if (!textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt)) return false;
@@ -239,10 +245,7 @@ void Painter::PlanAhead(const Runtime& rt) {
     }
     std::vector<PictureKey> keys;
     auto expect = [&](const std::vector<SceneFile::SpriteUse>& uses) {
-        for (const SceneFile::SpriteUse& use : uses) {
-            const float scaled = ppu * static_cast<float>(RasterBucket(use.scale));  // as Draw does
-            keys.push_back(TextureCache::KeyFor(use.sprite->path, use.sprite->size.x * scaled, use.sprite->size.y * scaled));
-        }
+        for (const SceneFile::SpriteUse& use : uses) keys.push_back(ArtKey(use.sprite->path, use.sprite->size, ppu, use.scale));
     };
     for (const std::string& name : names) expect(sceneArt_->Of(name));
     expect(sceneArt_->ShownByCode());
@@ -302,8 +305,7 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
                 ++drawn_;
                 break;
             }
-            const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
-            const PictureKey key = TextureCache::KeyFor(ri.texture->path, ri.size.x * ppu, ri.size.y * ppu);
+            const PictureKey key = ArtKey(ri.texture->path, ri.size, map_.PixelsPerUnit(), p.scale);
             const Picture* pic = textures_.Get(key);
             if (!pic) return;
             Blit(renderer_, *pic, FitToTexture(p, *pic, ContentPixels(key, *pic, ri.size)), Color{});
@@ -320,8 +322,7 @@ const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec
     const Sprite& sprite = *sd.sprite;
     p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
     if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return nullptr;
-    const float ppu = map_.PixelsPerUnit() * RasterBucket(p.scale);
-    const PictureKey key = TextureCache::KeyFor(sprite.path, sprite.size.x * ppu, sprite.size.y * ppu);
+    const PictureKey key = ArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale);
     const Picture* pic = textures_.Get(key);
     if (pic) content = ContentPixels(key, *pic, sprite.size);
     return pic;
@@ -462,8 +463,7 @@ void Painter::DrawMasked(const Item& item, const Picture& picture, const Placeme
         const auto& mask = static_cast<const SpriteMask&>(*c);
         const Placement mp = Place(mask.Object().LocalToWorld(), mask.sprite->size, mask.sprite->pivot, false, map_, shift);
         if (!mp.visible) continue;
-        const float ppu = map_.PixelsPerUnit() * RasterBucket(mp.scale);
-        const PictureKey key = TextureCache::KeyFor(mask.sprite->path, mask.sprite->size.x * ppu, mask.sprite->size.y * ppu);
+        const PictureKey key = ArtKey(mask.sprite->path, mask.sprite->size, map_.PixelsPerUnit(), mp.scale);
         if (const Picture* mpic = textures_.Get(key))
             Blit(renderer_, *mpic, FitToTexture(mp, *mpic, ContentPixels(key, *mpic, mask.sprite->size)), Color{});
     }

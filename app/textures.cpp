@@ -154,6 +154,15 @@ PictureKey TextureCache::KeyFor(const std::string& path, float width, float heig
     return {path, side(width), side(height)};
 }
 
+namespace {
+// A texture of `s` for `renderer`, blended by its alpha; nullptr when it cannot be made.
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, s);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+}  // namespace
+
 void TextureCache::SetRasterDir(std::filesystem::path dir) { RasterDir() = std::move(dir); }
 
 std::filesystem::path& TextureCache::RasterDir() {
@@ -169,15 +178,11 @@ void TextureCache::Store(const PictureKey& key, const Raster& r) {
         return;
     }
     e.picture.opaque = r.opaque;
-    e.picture.texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+    e.picture.texture = Upload(renderer_, r.surface);
     e.picture.width = r.surface->w;
     e.picture.height = r.surface->h;
     SDL_FreeSurface(r.surface);
-    if (!e.picture.texture) {
-        Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + SDL_GetError());
-        return;
-    }
-    SDL_SetTextureBlendMode(e.picture.texture, SDL_BLENDMODE_BLEND);
+    if (!e.picture.texture) Log::Warning("picture \"" + key.path + "\" cannot be drawn: " + SDL_GetError());
 }
 
 RasterWorkers& TextureCache::Workers() {
@@ -298,10 +303,9 @@ const Picture* TextureCache::Text(const std::string& text, int pointSize) {
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
     if (s->w <= kMaxTextureSide && s->h <= kMaxTextureSide) {
-        e.picture.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.picture.texture = Upload(renderer_, s);
         e.picture.width = s->w;
         e.picture.height = s->h;
-        if (e.picture.texture) SDL_SetTextureBlendMode(e.picture.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_FreeSurface(s);
     return e.picture.texture ? &e.picture : nullptr;
@@ -321,10 +325,9 @@ const Picture* TextureCache::Pixels(const std::shared_ptr<const DecodedImage>& i
                                                         image->height, 32, image->width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    e.entry.picture.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.entry.picture.texture = Upload(renderer_, s);
     e.entry.picture.width = image->width;
     e.entry.picture.height = image->height;
-    if (e.entry.picture.texture) SDL_SetTextureBlendMode(e.entry.picture.texture, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
     return e.entry.picture.texture ? &e.entry.picture : nullptr;
 }

@@ -84,7 +84,7 @@ Sequence LoadPromotionad::LoadGameAsset(std::string bundleId) {
     // The store answers an unknown id with an error status and its not-found page: a page is
     // read whatever its status; only a failed download has none.
     if (!page.result.Ok() && page.result.status != HttpResult::Status::HttpError) co_return;
-    // Read once for both questions of steps 3 and 4, and only as far as the answers need.
+    // Read once for the not-found check and the listing, and only as far as their answers need.
     const StorePage document = ReadStorePage(page.result.body, errorCode);
     co_await EndOfFrame();
     if (document.wholeTextIsErrorCode) {

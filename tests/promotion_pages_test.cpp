@@ -2,10 +2,9 @@
 // page, the sheet's text, ids as data, and the gate in front of pictures from outside.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/file_read.h"
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
@@ -14,11 +13,10 @@
 namespace pawlour {
 namespace {
 
+// A file of data/; empty when it cannot be read (the test then fails on what it expected).
 std::string ReadData(const std::string& relative) {
-    std::ifstream in(std::string(PAWLOUR_DATA_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string why;
+    return ReadFileCapped(std::string(PAWLOUR_DATA_DIR) + "/" + relative, kArtFileCap, why).value_or("");
 }
 
 TEST(HtmlDocumentTest, AnswersTextNodesAttributesAndChildren) {

@@ -14,12 +14,12 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/file_read.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -32,11 +32,10 @@
 namespace pawlour {
 namespace {
 
+// A file of data/; empty when it cannot be read (the test then fails on what it expected).
 std::string ReadData(const std::string& relative) {
-    std::ifstream in(std::string(PAWLOUR_DATA_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string why;
+    return ReadFileCapped(std::string(PAWLOUR_DATA_DIR) + "/" + relative, kArtFileCap, why).value_or("");
 }
 
 std::string StorePage(const std::string& image, const std::string& name) {
