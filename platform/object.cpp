@@ -168,11 +168,6 @@ void GameObject::MarkSubtreeDirty() {
     for (GameObject* c : children_) c->MarkTransformDirty();
 }
 
-void GameObject::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    MarkTransformDirty();
-}
-
 void GameObject::SetLocalEulerAngles(Vec3 degrees) {
     localEuler_ = degrees;
     MarkTransformDirty();

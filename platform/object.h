@@ -135,7 +135,10 @@ public:
 
     // Transform. Local values are relative to the parent; world values are derived.
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {  // inline: a tween writes it for thousands of objects a frame
+        localPosition_ = p;
+        MarkTransformDirty();
+    }
     /// Local rotation angles in degrees, as last set (not wrapped).
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vec3 degrees);

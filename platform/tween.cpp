@@ -416,9 +416,8 @@ void TweenEngine::Apply(const CurveTween& c, float eased) {
     GameObject& o = *c.object;
     // The common case, a root's whole position: its world position is its local one, so the
     // values go straight into the object, without the round trips of Write and SetPosition.
-    if (c.kind == Kind::Move && c.named == 7 && !o.parent_) {
-        o.localPosition_ = Lerp(from, to, eased);
-        o.MarkTransformDirty();
+    if (c.kind == Kind::Move && c.named == 7 && !o.Parent()) {
+        o.SetLocalPosition(Lerp(from, to, eased));
         return;
     }
     const Vec3 v = Lerp(from, to, eased);
