@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "app/replay.h"
+#include "bench/demo_player.h"
 #include "platform/components.h"
-#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
@@ -35,30 +34,7 @@ void BM_MenuToSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuToSelection)->Unit(benchmark::kMillisecond);
 
-void BM_MainMenuDemo(benchmark::State& state) {
-    std::string error;
-    auto events = LoadReplay(std::string(PAWLOUR_DATA_DIR) + "/demo/MainMenu.replay", error);
-    if (!events) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    LogCapture quiet;
-    for (auto _ : state) {
-        Runtime rt;
-        if (!SetUpScenes(rt, PAWLOUR_DATA_DIR, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        ReplayFeed feed(*events);
-        rt.SceneList().Load("MainMenu");
-        while (!feed.Done()) {
-            for (const TimedEvent& e : feed.TakeDue(rt.Time().realtime + Runtime::kFrameTime))
-                rt.InputQueue().Push(e.event);
-            rt.Frame(Runtime::kFrameTime);
-        }
-        quiet.Clear();
-    }
-}
+void BM_MainMenuDemo(benchmark::State& state) { PlayDemo(state, "MainMenu", 0.0); }
 BENCHMARK(BM_MainMenuDemo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
