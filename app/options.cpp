@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "platform/build_tree.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>

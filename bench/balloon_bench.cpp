@@ -1,6 +1,7 @@
 // A frame of the balloon pop without drawing: 200 balloons rising and swaying, three coins
 // flying to the counter, the spawner at work.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

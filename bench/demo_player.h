@@ -2,6 +2,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // popup, the simulated video with the game held still under it, the reward. How many
 // seconds of the game's clock the runtime plays per second of CPU.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <memory>
 #include <string>

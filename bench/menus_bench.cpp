@@ -2,6 +2,7 @@
 // activities has started (its scene file read, built and greeting), and the whole main
 // menu demo played headless without drawing.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

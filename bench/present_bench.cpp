@@ -2,6 +2,7 @@
 // the software renderer at 1280×720, as a headless screenshot run or a window without a
 // graphics card would. Reports the median, 95th percentile and worst frame.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <algorithm>
 #include <chrono>

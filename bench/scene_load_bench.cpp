@@ -7,6 +7,7 @@
 // objects, hints, buttons with references, animated decorations. It uses the project's
 // own sprites and sounds. The label says which scene was measured.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 #include <unistd.h>
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 // part of the start (bench/startup.sh measures the whole). The bath's first second, drawn
 // once at 1280×720, is encoded again and again; bytes is the size of the file.
 #include <SDL2/SDL.h>
+#include "platform/build_tree.h"
 #include <benchmark/benchmark.h>
 
 #include <string>

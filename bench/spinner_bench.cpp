@@ -1,6 +1,7 @@
 // One physics step of the pinwheel turning at its limit, with a flick's torque to apply:
 // the spinner's own step (torque, speed bound, direction memory) and the engine's step.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // answers each store page after 200 ms. The pages, pictures and decoding all run beside
 // the game, so no frame of the menu may take long; this reports the longest one.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 #include <httplib.h>
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // Scene switches are frames like the others: the longest frame is the one a child would
 // see stall. bench/tour-frames runs it and adds the peak memory.
 #include <benchmark/benchmark.h>
+#include "platform/build_tree.h"
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "platform/runtime.h"
+#include "platform/build_tree.h"
 
 #include <algorithm>
 #include <cassert>

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include "platform/build_tree.h"
 #include <string>
 
 #include "platform/adverts.h"
@@ -74,7 +75,7 @@ public:
 private:
     ServiceSettings settings_;
     std::string configCache_;
-    std::string bundledPages_ = PAWLOUR_DATA_DIR "/promotion";
+    std::string bundledPages_ = std::string(PAWLOUR_DATA_DIR) + "/promotion";
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<RemoteConfig> config_;
     std::unique_ptr<SimulatedRewardedVideo> primary_;

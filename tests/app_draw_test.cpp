@@ -1,6 +1,7 @@
 // What the painter draws: order, transforms, masks, scrolling textures, particles and text,
 // and headless screenshots of a whole scene written by the game itself.
 #include <SDL2/SDL.h>
+#include "platform/build_tree.h"
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 

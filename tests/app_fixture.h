@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL2/SDL.h>
+#include "platform/build_tree.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // Replay files: reading, writing, and a game recorded in a window played back headless.
 #include <SDL2/SDL.h>
+#include "tests/build_tree_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The balloon pop played by its demo replay on the real scene data: a ten-minute game keeps
 // its objects bounded and every pop is one saved coin; the executable's own run agrees.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <algorithm>
 #include <string>

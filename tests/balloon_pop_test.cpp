@@ -2,6 +2,7 @@
 // how often, and what it does with bad data), and the real "Shapes" scene played through
 // pointer input.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
 // The whole bath, played from its demo replay through pointer events only, on the real
 // scene data: every stage must pass, in the bath's order.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <unistd.h>
 

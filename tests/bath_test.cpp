@@ -1,6 +1,7 @@
 // The bath, on its real scene data: the valves' timing, the counted contacts of the soap,
 // towel and sponge, the unarmed tools and the home button.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <string>
 #include <vector>

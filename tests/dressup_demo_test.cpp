@@ -1,6 +1,7 @@
 // The whole dress-up, played from its demo replay through pointer events only, on the real
 // scene data: every choice must land, in the demo's order, and the next button must leave.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <unistd.h>
 

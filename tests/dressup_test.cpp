@@ -2,6 +2,7 @@
 // which slots slide the next button in or set the rail rocking again, the completion, items
 // the pet's zone must ignore, and the home button.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <string>
 #include <vector>

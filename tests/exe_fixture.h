@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include "tests/build_tree_paths.h"
 
 #include <cstdlib>
 #include <fstream>

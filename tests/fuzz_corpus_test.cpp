@@ -1,6 +1,7 @@
 // Every fuzz target on every file of its corpus (tests/fuzz/corpus/NAME/): the seeds, and each
 // input that ever made a target fail, which must never fail again.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,7 @@
 // what they should be or far too large, writes that fail, and being stopped by a signal.
 // Each ends as one line on standard error and exit code 2, or, for a signal, as a normal end.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

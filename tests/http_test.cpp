@@ -1,6 +1,7 @@
 // The HTTP client against a real server on loopback, and the services file that configures
 // it: every download ends, in the way its failure deserves, on the main thread.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,7 @@
 // The whole make-up room, played from its demo replay through pointer events only, on the
 // real scene data: every swap and rub must pass, in the demo's order.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // The make-up room, on its real scene data: the panels, the swaps, the rubbing of blush and
 // lipstick through the zones, the completion and the buttons that reach the lists.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <map>
 #include <set>

@@ -2,6 +2,7 @@
 // the way from the first scene to the bath, and the scene map (every scene of the build
 // loads, is reached from the first one by buttons, and leads somewhere).
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,6 +2,7 @@
 // buttons, the consent shown once, the sound switch, the option row, the start menu's
 // entrance and the rate prompt.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // The background music across scene loads, and toasts through the Android bridge.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include "platform/components.h"
 #include "platform/log.h"

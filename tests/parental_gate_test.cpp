@@ -3,6 +3,7 @@
 // nothing and store nothing; only http, https and the store's scheme reach the system, as
 // one argument, never through a shell.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // button keeps the picture of the pet in its scene without the buttons, and a photo that
 // cannot be kept is one warning while the game goes on.
 #include <SDL2/SDL.h>
+#include "platform/build_tree.h"
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

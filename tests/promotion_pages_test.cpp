@@ -1,6 +1,7 @@
 // Reading the promotion strip's pages: HTML documents through XPath, the store's details
 // page, the sheet's text, ids as data, and the gate in front of pictures from outside.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

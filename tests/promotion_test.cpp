@@ -1,6 +1,7 @@
 // The promotion strip against a real HTTP server on loopback that serves a sheet, store
 // pages and cover pictures, and fails in the ways the network does.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <httplib.h>
 
 #include <sys/wait.h>

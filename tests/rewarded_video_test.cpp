@@ -2,6 +2,7 @@
 // subscriptions and notifications, the dispatcher's fall-back to the second network, and the
 // overlay pressed through pointer input.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <chrono>
 #include <thread>

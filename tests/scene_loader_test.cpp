@@ -2,6 +2,7 @@
 // file ends in one line naming the file, object and field and builds nothing, assets are
 // read once and shared, and templates clone with their references.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <sys/wait.h>
 #include <unistd.h>
 

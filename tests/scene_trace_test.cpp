@@ -1,5 +1,6 @@
 // --log-scenes: "scene NAME" on standard error at each load, standard output untouched.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 // component and the field or operation, never a crash; at a load during play the running
 // scene keeps running. The executable exits 2 on a bath file with a wiring fault.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <sys/wait.h>
 #include <unistd.h>
 

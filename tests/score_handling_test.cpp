@@ -2,6 +2,7 @@
 // the counter, the saved total (read back by a restarted game), the flying coins and the
 // "coins" sound.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <climits>
 #include <functional>

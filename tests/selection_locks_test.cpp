@@ -2,6 +2,7 @@
 // pays for them or refuses, and its watch button hands over to the watch popup for the same
 // lock.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // with its video request after the load request, the greeting drawn from fourteen, and the
 // popup operations.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <map>
 #include <string>

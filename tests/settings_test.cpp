@@ -1,6 +1,7 @@
 // The settings store: values by key, durability across stores and crashes, and what
 // happens to a file that is not a settings database.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // The whole spa, played from its demo replay through pointer events only, on the real scene
 // data: every stage must pass, in the spa's order.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <unistd.h>
 

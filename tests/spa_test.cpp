@@ -3,6 +3,7 @@
 // slices, the clock before the last wash, the slices flying off as the next button comes, and
 // the home button.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // The pinwheel spinner: the gesture rules with pointer paths as data, the torque and speed
 // limits, the menus' time scale and scene control, and the demo through the real scenes.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 // server does, the splash moves on to "MainMenu" 2 s after the answer, and only an answer
 // fetched now can switch adverts on.
 #include <gtest/gtest.h>
+#include "tests/build_tree_paths.h"
 #include <sys/wait.h>
 
 #include <chrono>

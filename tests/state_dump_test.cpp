@@ -1,6 +1,7 @@
 // State dumps (--dump FILE --at S): what they say about the bath, when they are written, and
 // that writing them changes nothing in the game.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 // scene of the build, visits every scene in its order through presses only, and each scene
 // gets as far as its own completion before the next one loads.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -3,6 +3,7 @@
 // early, adverts switched off, and a reward that comes after the room was left; and the
 // demo through the executable, with the reward's log lines in their order.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,7 @@
 // The face-zone handler: its log line on every entry, and the running scene's rows picked
 // by exact name, on entry and on every physics step a collider stays.
 #include <gtest/gtest.h>
+#include "platform/build_tree.h"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // then played for 30 frames), replays, pictures with their pivot files, sounds, and the
 // settings database.
 #include <cmath>
+#include "platform/build_tree.h"
 #include <filesystem>
 #include <fstream>
 #include <iostream>

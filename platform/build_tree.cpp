@@ -1,0 +1,5 @@
+#include "platform/build_tree.h"
+
+namespace pawlour {
+const char* BuildTreeDataDir() { return PAWLOUR_BUILD_TREE_DATA; }
+}  // namespace pawlour
