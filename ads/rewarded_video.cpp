@@ -131,6 +131,15 @@ void WatchVideo::CallRewardedAd() {
         });
 }
 
+bool WatchVideo::VideoReady() const {
+    if (!AdsIds::EnableGameAds) return false;
+    OutsideServices& services = Runtime::Current().Services();
+    if (!services.NetworkReachable()) return false;
+    const AdmobIntilization* manager = AdmobIntilization::_instance;
+    if (!manager) return false;
+    return manager->HasRewardedAvaiable() || services.SecondAds().IsReady("rewardedVideo");
+}
+
 void WatchVideo::AdCallbackhanler(VideoNetwork::ShowResult result) {
     switch (result) {
         case VideoNetwork::ShowResult::Failed: Log::Info("Ad failed"); break;

@@ -70,6 +70,10 @@ public:
     void OnDestroy() override;
     /// Shows a rewarded video from whichever network has one (see the opening comment).
     void CallRewardedAd();
+    /// Whether CallRewardedAd would show a video now: adverts on, the network reachable, a
+    /// manager running, and a primary video loaded or the second network's placement ready.
+    /// A watch button asks first, so that it can say when nothing is going to play.
+    [[nodiscard]] bool VideoReady() const;
     /// The second network's result.
     void AdCallbackhanler(VideoNetwork::ShowResult result);
 

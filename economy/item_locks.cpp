@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "ads/ads_ids.h"
 #include "ads/rewarded_video.h"
 #include "economy/score_handling.h"
+#include "economy/unlock_answers.h"
 #include "interaction/dg.h"
 #include "platform/components.h"
 #include "platform/log.h"
@@ -104,7 +106,12 @@ bool IsLiveObject(const GameObject* o) {
 // again the next time the scene loads.
 void WatchAdsPopHandle::Awake() {
     if (Settings().GetInt(Object().Name()) == 1) OnCompleteVideoWatches();
+    else if (OpensWithoutAdverts()) OnEnable();
 }
+
+// With adverts off there is no video to watch for an item, so a padlock would be one a child
+// can never open: the lock then does what an enabled one does, the moment its item is shown.
+bool WatchAdsPopHandle::OpensWithoutAdverts() { return !AdsIds::EnableGameAds; }
 
 void WatchAdsPopHandle::OnEnable() { OnCompleteVideoWatches(); }
 
@@ -214,10 +221,26 @@ void WatchAdsPopUpControll::WatchAdsPopClose() {
 
 void ConsumeAbleAds::WatchRewardedVideo() {
     if (NetworkReachable()) {
+        const bool playing = VideoWillPlay();
         CallRewardedAd(Object());
+        if (!playing) AnswerNoVideo();
         return;
     }
     ShowToast("No, Network Available");
+    AnswerNoVideo();
+}
+
+// Asked before the request, which may start a load that is not ready in time for this press.
+bool ConsumeAbleAds::VideoWillPlay() { return WatchVideo::instance && WatchVideo::instance->VideoReady(); }
+
+// A press that plays nothing says so in the popup, which closes after it; a popup without
+// the note closes at once.
+void ConsumeAbleAds::AnswerNoVideo() {
+    GameObject* popup = Object().Parent();
+    if (NoVideoNote* note = popup ? popup->Get<NoVideoNote>() : nullptr) {
+        note->Tell();
+        return;
+    }
     CloseAdsPopUp();
 }
 
@@ -226,7 +249,10 @@ void ConsumeAbleAds::VideoWatches() {
     if (InUnlockScene() && IsLiveObject(remembered)) {
         // Found by name at this moment: any lock object of that name opens.
         if (GameObject* lock = Find(remembered->Name()))
-            if (auto* handle = lock->Get<WatchAdsPopHandle>()) handle->OnCompleteVideoWatches();
+            if (auto* handle = lock->Get<WatchAdsPopHandle>()) {
+                ShowLockOpening(*lock);
+                handle->OnCompleteVideoWatches();
+            }
     }
     CloseAdsPopUp();
 }

@@ -6,6 +6,8 @@
 // name in the settings and removing the overlay. Both lock components open at once when
 // they are activated; a scene that wants an item to stay locked until the child has paid
 // leaves the lock's component disabled, so only a watched video (or the coins) opens it.
+// That holds only while adverts are on: with adverts off no video can be watched, so every
+// lock opens as soon as its item is shown, as an enabled one would.
 // What the child has paid for is kept: a lock whose name is stored opens when it loads.
 //
 // The watch popup (`WatchAdsPopUpControll`) remembers which lock it was opened for; its watch
@@ -35,7 +37,7 @@ class WatchAdsPopHandle : public Component {
     PAWLOUR_COMPONENT(WatchAdsPopHandle)
 public:
     /// An item opened once stays open: when the lock first loads, enabled or not, it opens
-    /// if 1 is stored under its name.
+    /// if 1 is stored under its name. With adverts off it opens then too, as an enabled lock.
     void Awake() override;
     /// On activation the lock opens at once.
     void OnEnable() override;
@@ -54,6 +56,9 @@ public:
 
 private:
     static std::function<void()>& CoinPopupCloser();
+    /// True while adverts are off: the first scene switched them off and no answer turned
+    /// them on (a scene started on its own keeps them on, as the program starts).
+    static bool OpensWithoutAdverts();
 };
 
 /// A control that removes itself once a rewarded video has been watched for it.
@@ -115,13 +120,18 @@ class ConsumeAbleAds : public Component {
     PAWLOUR_COMPONENT(ConsumeAbleAds)
 public:
     /// Online: asks the dispatcher for a video with this button's object as the callback
-    /// object. Offline: "No, Network Available" on Android, and the popup closes.
+    /// object. Offline: "No, Network Available" on Android. Whenever no video is going to
+    /// play, the popup says so and then closes.
     void WatchRewardedVideo();
     /// The reward: in "Selection", "3makeup" and "4dressup", opens the scene object named
     /// like the remembered lock through its WatchAdsPopHandle; then closes the popup.
     void VideoWatches();
     /// Closes the popup through the scene's popup controller, in those three scenes only.
     void CloseAdsPopUp();
+
+private:
+    static bool VideoWillPlay();
+    void AnswerNoVideo();
 };
 
 /// True when `o` is an object of the running game that has not been removed. It compares

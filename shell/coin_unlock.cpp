@@ -2,6 +2,7 @@
 
 #include "economy/item_locks.h"
 #include "economy/score_handling.h"
+#include "economy/unlock_answers.h"
 #include "platform/runtime.h"
 #include "shell/selection_scene.h"
 
@@ -32,10 +33,22 @@ void CoinUnlockButton::OnClickBuy() {
     const ScoreHandling* wallet = ScoreHandling::instance;
     const bool covered = wallet && wallet->MainScore >= check->ScoreForLock;
     check->CheckScore();
-    if (!covered) return;
+    if (!covered) {
+        AnswerTooFewCoins();
+        return;
+    }
     GameObject* lock = SelectionScene::_refAdsPopObj;
     if (!IsLiveObject(lock)) return;
-    if (auto* handle = lock->Get<WatchAdsPopHandle>()) handle->ScoreCheckingComplete();
+    if (auto* handle = lock->Get<WatchAdsPopHandle>()) {
+        ShowLockOpening(*lock);
+        handle->ScoreCheckingComplete();
+    }
+}
+
+// The price check's refusal is a log line and, on Android only, a toast: the button itself
+// shows a child that the coins are too few.
+void CoinUnlockButton::AnswerTooFewCoins() {
+    if (auto* shake = Object().Get<PriceShake>()) shake->Shake();
 }
 
 }  // namespace pawlour

@@ -14,6 +14,9 @@ public:
     /// `CheckScore` on the scene's price check; when the total covered the price, the lock
     /// the coin popup was opened for runs `ScoreCheckingComplete` (which hides the popup).
     void OnClickBuy();
+
+private:
+    void AnswerTooFewCoins();
 };
 
 }  // namespace pawlour

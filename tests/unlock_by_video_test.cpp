@@ -1,6 +1,6 @@
 // The make-up room's lashes unlocked by a watched video, end to end on the real scene data
 // with the simulated advert networks: the demo replay watched to the end, the video closed
-// early, adverts switched off, and a reward that comes after the room was left; and the
+// early, adverts switched off (no padlock then), and a reward that comes after the room was left; and the
 // demo through the executable, with the reward's log lines in their order.
 #include <gtest/gtest.h>
 #include "platform/build_tree.h"
@@ -90,12 +90,15 @@ TEST(UnlockByVideoTest, OnlyAVideoWatchedToItsEndOpensTheLashes) {
         bool adverts;
         double closeAt;  // when the video's close button is pressed; -1: as the demo does
         bool opened;
+        bool rewarded;
         bool popupOpenAfter;
     };
     const Case cases[] = {
-        {"watched to the end", true, -1.0, true, false},
-        {"closed after two seconds", true, 5.0, false, true},
-        {"adverts off: the watch button does nothing", false, -1.0, false, true},
+        {"watched to the end", true, -1.0, true, true, false},
+        {"closed after two seconds", true, 5.0, false, false, true},
+        // no video to watch: the lashes are open from the start, and the demo's first tap,
+        // where the padlock would be, puts them on
+        {"adverts off: open without a video", false, -1.0, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +109,7 @@ TEST(UnlockByVideoTest, OnlyAVideoWatchedToItsEndOpensTheLashes) {
         EXPECT_EQ(room.rt.Settings().GetInt("LockLashes4"), c.opened ? 1 : 0);
         EXPECT_EQ(room.LashesOn(), c.opened);
         EXPECT_EQ(Find("WatchAdsPop")->ActiveSelf(), c.popupOpenAfter);
-        EXPECT_EQ(room.log.Has(kRewarded), c.opened);
+        EXPECT_EQ(room.log.Has(kRewarded), c.rewarded);
         EXPECT_EQ(room.log.Has(kClosed), c.adverts);
         EXPECT_FALSE(room.rt.Services().SimulatedPrimary()->Showing());
         EXPECT_EQ(room.rt.Time().timeScale, 1.f);

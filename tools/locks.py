@@ -12,14 +12,21 @@ an enabled one would open its item as soon as the scene shows it; disabled, only
 video (or the coins) opens it. Pressing the padlock opens the popup for that lock.
 
 Scene objects named "WatchAdsPopUpControll", "LockAdverts", "UiLayer", "WatchAdsPop" and its children,
-"ScoreLocking", and "ScorePopUp" and its children must not be used otherwise in the scene.
+"ScoreLocking", and "ScorePopUp" and its children must not be used otherwise in the scene. The
+coin popup shakes the scene's coin counter (tools/coin_counter.py) when the coins are too few.
 """
 
-LAYER = 50                      # the dim layer; the coin counter (60) stays bright above it
+LAYER = 65                      # the dim layer, over the coin counter (60) too
 POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
 PADLOCK = 23                    # above the make-up room's circles (22); below every popup
 CONTROLLER = "WatchAdsPopUpControll"
 TEXT = "#8E2F55"
+SCREEN_Y = 0.2                  # where the cards stand; a backdrop under one is moved back down
+
+# Words the popups show for the parent (the child reads the pictures).
+PARENT_WORDS = {
+    "no_video": ["No video is ready just now.", "Please try again later."],
+}
 
 
 def _obj(name, pos=(0, 0), active=True, scale=None, comps=None, children=None):
@@ -80,13 +87,24 @@ def _close(name, pos, target, op):
 def _card(name, title, children, backdrop):
     kids = []
     if backdrop:  # a popup of its own in a scene without the layer: it dims the room itself
-        kids.append(_obj(name + "Backdrop", comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
+        kids.append(_obj(name + "Backdrop", (0, -SCREEN_Y), comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
     kids += [
         _obj(name + "Card", comps=[_sprite("locks-popup", POPUP), _collider(6.4, 4.4)]),
-        _obj(name + "Title", (0, 1.5), comps=[_text(title, 0.34, color="#FFFFFF")]),
+        _obj(name + "Title", (0, 1.5), comps=[_text(title, 0.34)]),
         _obj(name + "Padlock", (0, 0.3), scale=(0.8, 0.8), comps=[_sprite("locks-big-padlock", ON_POPUP)]),
     ] + children
-    return _obj(name, (0, 0.2), active=False, children=kids)
+    return _obj(name, (0, SCREEN_Y), active=False, children=kids)
+
+
+def _no_video_note():
+    """What the watch popup shows when no video is ready: a sleepy television for the child,
+    two lines for the parent, and a soft "no"; hidden until then."""
+    top, bottom = PARENT_WORDS["no_video"]
+    return _obj("NoVideo", active=False, comps=[{"type": "AudioSource", "clip": "no"}], children=[
+        _obj("NoVideoTv", (0, 0.3), comps=[_sprite("locks-no-video", ON_POPUP)]),
+        _obj("NoVideoWords1", (0, -1.15), comps=[_text(top, 0.27)]),
+        _obj("NoVideoWords2", (0, -1.6), comps=[_text(bottom, 0.27)]),
+    ])
 
 
 def watch_popup(lock_paths, layer=True):
@@ -96,8 +114,10 @@ def watch_popup(lock_paths, layer=True):
         _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
         _button("WatchAdsPop/WatchBtn", "WatchRewardedVideo"), {"type": "ConsumeAbleAds"}])
     popup = _card("WatchAdsPop", "Watch to unlock!",
-                  [watch, _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
+                  [watch, _no_video_note(), _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
                   backdrop=not layer)
+    popup["components"].append({"type": "NoVideoNote", "Note": "WatchAdsPop/NoVideo",
+                                "WatchButton": "WatchAdsPop/WatchBtn", "Padlock": "WatchAdsPop/WatchAdsPopPadlock"})
     objects = [popup]
     controller = {"type": "WatchAdsPopUpControll", "WatchAdsPop": "WatchAdsPop", "AdsObj": [None] + lock_paths}
     if layer:
@@ -113,6 +133,9 @@ def adverts_stand_in():
                                       {"type": "WatchVideo"}])
 
 
+COUNTER = ["CoinBar", "CoinIcon", "Score"]  # the coin counter's parts (tools/coin_counter.py)
+
+
 def coin_popup(price, close_target, close_op, watch_instead=None):
     """The coin popup: the price on a coin button that pays it and opens the lock the popup was
     opened for, and a close button; and its price check (ScoreLocking), which stays active
@@ -121,7 +144,10 @@ def coin_popup(price, close_target, close_op, watch_instead=None):
     this popup and opens the watch popup for that lock."""
     buy_at = (-1.3, -1.35) if watch_instead else (0, -1.35)
     buy = _obj("BuyBtn", buy_at, comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, 1.1),
-                                            _button("ScorePopUp/BuyBtn", "OnClickBuy"), {"type": "CoinUnlockButton"}],
+                                            _button("ScorePopUp/BuyBtn", "OnClickBuy"), {"type": "CoinUnlockButton"},
+                                            # too few coins: the price and the counter shake their heads
+                                            {"type": "PriceShake", "Shaken": ["ScorePopUp/BuyBtn/Price"] + COUNTER},
+                                            {"type": "AudioSource", "clip": "no"}],
                children=[_obj("Price", (0.35, 0), comps=[_text(str(price), 0.56, color="#FFFFFF")])])
     kids = [buy, _close("ScorePopClose", (2.85, 1.85), close_target, close_op)]
     if watch_instead:
