@@ -59,8 +59,11 @@ bool ReadSecond(const json& v, ServiceSettings& s, std::string& bad) {
         } else if (key == "result" && value.is_string() &&
                    (value == "Finished" || value == "Skipped" || value == "Failed")) {
             s.second.result = value.get<std::string>();
+        } else if (key == "video_seconds" && value.is_number() && value.get<double>() > 0) {
+            s.second.videoSeconds = value.get<double>();
         } else {
-            bad = "simulated_second." + key + (key == "ready" || key == "result" ? ": bad value" : ": unknown key");
+            const bool isKnown = key == "ready" || key == "result" || key == "video_seconds";
+            bad = "simulated_second." + key + (isKnown ? ": bad value" : ": unknown key");
             return false;
         }
     }

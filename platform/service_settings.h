@@ -25,7 +25,8 @@
 //   platform                 "desktop" | "android"   what toasts and adverts behave as
 //   simulated_primary        object  {"load_delay_seconds", "fail_message",
 //                                     "video_seconds", "reward_amount", "reward_type"}
-//   simulated_second         object  {"ready": bool, "result": "Finished"|"Skipped"|"Failed"}
+//   simulated_second         object  {"ready": bool, "result": "Finished"|"Skipped"|"Failed",
+//                                     "video_seconds"}
 #pragma once
 
 #include <optional>
@@ -48,6 +49,7 @@ struct SimulatedPrimaryNetwork {
 struct SimulatedSecondNetwork {
     bool ready = true;               ///< the placement "rewardedVideo" reports ready
     std::string result = "Finished";  ///< Finished, Skipped or Failed
+    double videoSeconds = 5.0;       ///< length of its video; closed before its end it is Skipped
 };
 
 struct ServiceSettings {

@@ -59,7 +59,7 @@ void OutsideServices::FrameStart(Runtime& rt) {
     if (http_) http_->Deliver();
     if (config_) config_->Deliver();
     if (primary_) primary_->FrameStart(rt);
-    if (second_) second_->FrameStart();
+    if (second_) second_->FrameStart(rt);
 }
 
 bool MachineHasNetwork() {

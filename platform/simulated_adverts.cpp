@@ -55,6 +55,37 @@ SpriteTextMesh& Text(Runtime& rt, GameObject* parent, const char* name, Vec2 at,
 
 std::string SecondsLeft(double left) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))); }
 
+// The overlay both networks show: the dimmed backdrop that takes every press, the video
+// picture, the close button, the countdown and the label. It is kept across scene loads: a
+// home button asks for its scene and the video in one press.
+GameObject& VideoOverlay(Runtime& rt, const char* name, double seconds, std::function<void()> close,
+                         std::function<void()> pressVideo) {
+    using Ads = SimulatedRewardedVideo;
+    GameObject& root = Part(rt, nullptr, name, "ads-backdrop", kBackdropOrder, {0.f, 0.f}, {17.8f, 10.f});
+    rt.KeepAcrossLoads(root);
+    Part(rt, &root, "AdVideo", "ads-video", kVideoOrder, {Ads::kVideoX, Ads::kVideoY}, {10.f, 5.6f})
+        .Need<AdOverlayPress>()
+        .onPress = std::move(pressVideo);
+    Part(rt, &root, "AdClose", "ads-close", kCloseOrder, {Ads::kCloseX, Ads::kCloseY}, {1.1f, 1.1f})
+        .Need<AdOverlayPress>()
+        .onPress = std::move(close);
+    Text(rt, &root, "AdCountdown", {Ads::kCloseX - 1.2f, Ads::kCloseY}, 0.45f).text = SecondsLeft(seconds);
+    Text(rt, &root, "AdLabel", {0.f, -3.8f}, 0.35f).text = "Rewarded video";
+    return root;
+}
+
+// The countdown of a showing overlay; true once it has reached its end.
+bool CountDown(GameObject& overlay, double left) {
+    if (GameObject* count = overlay.FindChild("AdCountdown"))
+        count->Need<SpriteTextMesh>().text = left > 0 ? SecondsLeft(left) : "";
+    return left <= 1e-9;
+}
+
+void SayRewardEarned(GameObject& overlay) {
+    if (GameObject* label = overlay.FindChild("AdLabel"))
+        label->Need<SpriteTextMesh>().text = "Reward earned! Close the video";
+}
+
 }  // namespace
 
 // ---- primary network ----------------------------------------------------------------------
@@ -99,13 +130,9 @@ void SimulatedRewardedVideo::FrameStart(Runtime& rt) {
         }
     }
     if (state_ == State::Showing && overlay_) {
-        const double left = behaviour_.videoSeconds - (now_ - shownAt_);
-        if (GameObject* count = overlay_->FindChild("AdCountdown"))
-            count->Need<SpriteTextMesh>().text = left > 0 ? SecondsLeft(left) : "";
-        if (left <= 1e-9 && !rewarded_) {
+        if (CountDown(*overlay_, behaviour_.videoSeconds - (now_ - shownAt_)) && !rewarded_) {
             rewarded_ = true;
-            if (GameObject* label = overlay_->FindChild("AdLabel"))
-                label->Need<SpriteTextMesh>().text = "Reward earned! Close the video";
+            SayRewardEarned(*overlay_);
             OnAdRewarded.Fire(AdReward{behaviour_.rewardAmount, behaviour_.rewardType});
         }
     }
@@ -124,19 +151,9 @@ void SimulatedRewardedVideo::PressVideo() {
     if (state_ == State::Showing) Later([this] { OnAdLeavingApplication.Fire(); });
 }
 
-// Kept across scene loads: a home button asks for its scene and the video in one press.
 void SimulatedRewardedVideo::BuildOverlay(Runtime& rt) {
-    GameObject& root = Part(rt, nullptr, "RewardedVideo", "ads-backdrop", kBackdropOrder, {0.f, 0.f}, {17.8f, 10.f});
-    rt.KeepAcrossLoads(root);
-    Part(rt, &root, "AdVideo", "ads-video", kVideoOrder, {kVideoX, kVideoY}, {10.f, 5.6f})
-        .Need<AdOverlayPress>()
-        .onPress = [this] { PressVideo(); };
-    Part(rt, &root, "AdClose", "ads-close", kCloseOrder, {kCloseX, kCloseY}, {1.1f, 1.1f})
-        .Need<AdOverlayPress>()
-        .onPress = [this] { Close(); };
-    Text(rt, &root, "AdCountdown", {kCloseX - 1.2f, kCloseY}, 0.45f).text = SecondsLeft(behaviour_.videoSeconds);
-    Text(rt, &root, "AdLabel", {0.f, -3.8f}, 0.35f).text = "Rewarded video";
-    overlay_ = &root;
+    overlay_ = &VideoOverlay(rt, "RewardedVideo", behaviour_.videoSeconds, [this] { Close(); },
+                             [this] { PressVideo(); });
 }
 
 void SimulatedRewardedVideo::RemoveOverlay(Runtime& rt) {
@@ -156,20 +173,43 @@ bool SimulatedVideoNetwork::IsReady(const std::string& placement) const {
 }
 
 void SimulatedVideoNetwork::Show(const std::string& placement, std::function<void(ShowResult)> done) {
-    ShowResult result = ShowResult::Failed;
-    if (IsReady(placement)) {
-        if (behaviour_.result == "Finished") result = ShowResult::Finished;
-        else if (behaviour_.result == "Skipped") result = ShowResult::Skipped;
+    if (!IsReady(placement) || behaviour_.result == "Failed" || overlay_) {
+        due_.push_back([done = std::move(done)] { done(ShowResult::Failed); });
+        return;
     }
-    due_.push_back([done = std::move(done), result] { done(result); });
+    Runtime& rt = Runtime::Current();
+    done_ = std::move(done);
+    shownAt_ = rt.Time().realtime;
+    ended_ = false;
+    savedTimeScale_ = rt.Time().timeScale;
+    rt.Time().timeScale = 0.f;  // the game stands still behind the video
+    overlay_ = &VideoOverlay(rt, "SecondNetworkVideo", behaviour_.videoSeconds, [this] { Close(); }, {});
 }
 
-void SimulatedVideoNetwork::FrameStart() {
+void SimulatedVideoNetwork::FrameStart(Runtime& rt) {
+    now_ = rt.Time().realtime;
     for (size_t n = due_.size(); n > 0; --n) {
         auto result = std::move(due_.front());
         due_.pop_front();
         result();
     }
+    if (overlay_ && !ended_ && CountDown(*overlay_, behaviour_.videoSeconds - (now_ - shownAt_))) {
+        ended_ = true;
+        if (behaviour_.result == "Finished") SayRewardEarned(*overlay_);
+    }
+}
+
+// Closed before its end a video is skipped; after it, it ends as the services file says.
+void SimulatedVideoNetwork::Close() {
+    if (!overlay_) return;
+    Runtime& rt = Runtime::Current();
+    rt.Remove(*overlay_);
+    overlay_ = nullptr;
+    rt.Time().timeScale = savedTimeScale_;
+    const ShowResult result =
+        ended_ && behaviour_.result == "Finished" ? ShowResult::Finished : ShowResult::Skipped;
+    due_.push_back([done = std::move(done_), result] { done(result); });
+    done_ = nullptr;
 }
 
 }  // namespace pawlour

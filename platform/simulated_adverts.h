@@ -10,8 +10,12 @@
 // closed at the frame after the close button is pressed (also early: then without reward);
 // leaving the application when the video picture itself is pressed.
 //
-// The second network answers IsReady("rewardedVideo") with `ready` and ends every show with
-// `result`, at the next frame's start.
+// The second network answers IsReady("rewardedVideo") with `ready`. A show of a ready
+// placement puts up an overlay of its own, as the primary's, with a countdown of its own
+// `video_seconds` and a close button in the same corner; the game stands still meanwhile.
+// Closed after the countdown, the show ends with `result`; closed before it, Skipped. A
+// show that cannot play (not ready, or `result` Failed) puts nothing up and ends Failed.
+// Each result is delivered at the frame start after the close.
 //
 // Everything counts in the runtime's frames (its real-time clock), so a headless run with
 // the same input replays the same overlay in the same frames.
@@ -81,8 +85,12 @@ public:
     [[nodiscard]] bool IsReady(const std::string& placement) const override;
     void Show(const std::string& placement, std::function<void(ShowResult)> done) override;
 
-    /// Frame start: the results due.
-    void FrameStart();
+    /// Frame start: the results due, the countdown.
+    void FrameStart(Runtime& rt);
+    /// The close button was pressed.
+    void Close();
+    /// True while its overlay shows.
+    [[nodiscard]] bool Showing() const { return overlay_ != nullptr; }
     /// How many times the SDK was started, and with which game id last.
     [[nodiscard]] int Initializations() const { return initializations_; }
     [[nodiscard]] const std::string& GameId() const { return gameId_; }
@@ -90,6 +98,12 @@ public:
 private:
     SimulatedSecondNetwork behaviour_;
     std::deque<std::function<void()>> due_;
+    std::function<void(ShowResult)> done_;  ///< the result callback of the showing video
+    GameObject* overlay_ = nullptr;
+    double now_ = 0.0;     ///< real time of the last frame start
+    double shownAt_ = 0.0;
+    bool ended_ = false;   ///< the countdown of the showing video has ended
+    float savedTimeScale_ = 1.f;
     int initializations_ = 0;
     std::string gameId_;
 };

@@ -215,18 +215,29 @@ TEST_F(RewardedVideoTest, TheGameStandsStillUnderTheOverlay) {
     EXPECT_EQ(Watched(), 1);  // the scene takes presses again
 }
 
-TEST_F(RewardedVideoTest, TheSecondNetworkEndsAsConfigured) {
+// The second network shows its video like the first (an overlay of its own with a countdown,
+// the game standing still) and ends it when it is closed: as configured after the countdown,
+// Skipped before it. A video that cannot play shows nothing and fails.
+TEST_F(RewardedVideoTest, TheSecondNetworkShowsItsVideoAndEndsAsConfigured) {
     struct Case {
+        const char* name;
         const char* result;
+        double closeAfter;  // seconds of video before the close; -1: no video comes up
         const char* line;
         int rewards;
-    } cases[] = {{"Skipped", "Ad Skipped", 0}, {"Finished", "Ad Finished. Rewarding player...", 1}, {"Failed", "Ad failed", 0}};
+    } cases[] = {
+        {"watched, skipped", "Skipped", 5.5, "Ad Skipped", 0},
+        {"watched to the end", "Finished", 5.5, "Ad Finished. Rewarding player...", 1},
+        {"closed early", "Finished", 2.0, "Ad Skipped", 0},
+        {"failed", "Failed", -1.0, "Ad failed", 0},
+    };
     settings.primary.failMessage = "No fill";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.result);
+        SCOPED_TRACE(c.name);
         log.Clear();
         AdsIds::EnableGameAds = true;
         settings.second.result = c.result;
+        settings.second.videoSeconds = 5;
         Runtime game;
         auto services = std::make_unique<OutsideServices>(settings);
         auto bridge = std::make_unique<androidtest::FakeAndroid>();
@@ -242,7 +253,24 @@ TEST_F(RewardedVideoTest, TheSecondNetworkEndsAsConfigured) {
         const auto before = log.Lines().size();
         watch.CallRewardedAd();
         game.Frame(Runtime::kFrameTime);
-        const std::vector<std::string> after(log.Lines().begin() + static_cast<long>(before), log.Lines().end());
+        SimulatedVideoNetwork& second = *game.Services().SimulatedSecond();
+        EXPECT_EQ(second.Showing(), c.closeAfter >= 0);
+        if (c.closeAfter >= 0) {
+            EXPECT_EQ(game.Time().timeScale, 0.f);
+            EXPECT_NE(Find("SecondNetworkVideo"), nullptr);
+            for (double t = 0; t < c.closeAfter; t += Runtime::kFrameTime) game.Frame(Runtime::kFrameTime);
+            EXPECT_EQ(counter.watched, 0);  // nothing before the close
+            game.InputQueue().Push({InputEvent::Kind::Down, {SimulatedRewardedVideo::kCloseX, SimulatedRewardedVideo::kCloseY}});
+            game.InputQueue().Push({InputEvent::Kind::Up, {SimulatedRewardedVideo::kCloseX, SimulatedRewardedVideo::kCloseY}});
+            game.Frame(Runtime::kFrameTime);
+            game.Frame(Runtime::kFrameTime);
+            EXPECT_FALSE(second.Showing());
+            EXPECT_EQ(game.Time().timeScale, 1.f);
+        }
+        // the second network's lines only: the primary's new load fails meanwhile
+        std::vector<std::string> after;
+        for (auto line = log.Lines().begin() + static_cast<long>(before); line != log.Lines().end(); ++line)
+            if (line->starts_with("Ad ")) after.push_back(*line);
         EXPECT_EQ(after, std::vector<std::string>{c.line});
         EXPECT_EQ(counter.watched, c.rewards);
         fake.RunUiThread();
