@@ -102,8 +102,8 @@ def _no_video_note():
     top, bottom = PARENT_WORDS["no_video"]
     return _obj("NoVideo", active=False, comps=[{"type": "AudioSource", "clip": "no"}], children=[
         _obj("NoVideoTv", (0, 0.3), comps=[_sprite("locks-no-video", ON_POPUP)]),
-        _obj("NoVideoWords1", (0, -1.15), comps=[_text(top, 0.27)]),
-        _obj("NoVideoWords2", (0, -1.6), comps=[_text(bottom, 0.27)]),
+        _obj("NoVideoWords1", (0, -1.05), comps=[_text(top, 0.24)]),
+        _obj("NoVideoWords2", (0, -1.45), comps=[_text(bottom, 0.24)]),
     ])
 
 
