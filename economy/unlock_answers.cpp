@@ -79,7 +79,7 @@ void PriceShake::Shake() {
         GameObject& o = *Shaken[i];
         o.SetLocalPosition(rest_[i]);
         // From one side, springing back through the rest place a few times: a head shake.
-        Tween::MoveFrom(o, {.x = rest_[i].x + 0.25f, .local = true, .time = 0.6f, .ease = Ease::easeOutElastic});
+        Tween::MoveFrom(o, {.x = rest_[i].x + 0.35f, .local = true, .time = 0.6f, .ease = Ease::easeOutElastic});
     }
     PlaySoundOf(Object());
 }
