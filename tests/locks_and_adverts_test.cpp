@@ -164,6 +164,20 @@ TEST(LocksAndAdvertsTest, ClosingThePopupDuringTheNoVideoNoteLeavesItWhole) {
     EXPECT_TRUE(Room::Shown("WatchAdsPop"));
 }
 
+// The room may go while the note shows (the home button): nothing of it is touched after.
+TEST(LocksAndAdvertsTest, LeavingTheRoomWhileTheNoteShowsIsSafe) {
+    ServiceSettings services;
+    services.networkReachable = false;
+    Room room("3makeup", true, &services);
+    room.Tap(Find("LockLashes4")->Position());
+    room.Tap(Find("WatchBtn")->Position());
+    ASSERT_TRUE(Room::Shown("NoVideo"));
+    room.rt.SceneList().Load("Selection");
+    room.Wait(3.0);
+    EXPECT_EQ(CurrentSceneName(), "Selection");
+    EXPECT_FALSE(Room::Shown("NoVideo"));  // the choice's own popup is untouched
+}
+
 // With a video ready the press plays it and the note stays hidden.
 TEST(LocksAndAdvertsTest, AWatchPressWithAVideoPlaysItAndSaysNothingElse) {
     ServiceSettings services;
