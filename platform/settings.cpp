@@ -50,6 +50,7 @@ struct Opened {
     std::unique_ptr<SettingsStore::Db> db;
     OpenFailure failure = OpenFailure::None;
     std::string reason;
+    int code = SQLITE_OK;  ///< SQLite's answer to the step that failed
 };
 
 // A full disk, an I/O error, a lock another game or program holds, a file or folder the
@@ -78,6 +79,9 @@ OpenFailure Classify(int rc, bool checking = false) {
 // The one table of a settings file, exactly as SQLite keeps its text.
 constexpr const char* kCreateTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+constexpr const char* kCreateTableIfMissing =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 
 // Every row of the table, read without its key index: an index that misses a row must not
 // hide the child's coins.
@@ -166,6 +170,7 @@ Opened OpenDb(const std::string& path) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, bool checking = false) {
         out.failure = Classify(code, checking);
+        out.code = code;
         if (out.reason.empty()) out.reason = db->conn ? sqlite3_errmsg(db->conn) : sqlite3_errstr(code);
         return std::move(out);
     };
@@ -180,7 +185,10 @@ Opened OpenDb(const std::string& path) {
     bool empty = false;
     if ((rc = CheckSchema(db->conn, empty, out.reason)) != SQLITE_OK) return fail(rc, /*checking=*/true);
     if (!inMemory && (rc = UseWriteAheadLog(db->conn, out.reason)) != SQLITE_OK) return fail(rc);
-    if (empty && (rc = sqlite3_exec(db->conn, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // A second game may make the table between the look and this (SQLite keeps the text
+    // without "IF NOT EXISTS", so the schema still reads as ours).
+    if (empty && (rc = sqlite3_exec(db->conn, kCreateTableIfMissing, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&db->get, "SELECT value FROM settings WHERE key = ?1"},
         {&db->set, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
@@ -314,9 +322,26 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
+// A second game on the same file: SQLite answers "busy" without waiting in a few places of
+// the write-ahead log (its recovery, a snapshot another writer moved past). The lock is held
+// for one commit, so a short wait and a second try succeed.
+// Past two seconds of it, the other holds the file for longer than a commit: the game plays on.
+using Clock = std::chrono::steady_clock;
+constexpr auto kBusyPatience = std::chrono::seconds(2);
+
+bool Busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+void WaitForTheOtherGame() { ::usleep(20'000); }
+
 // Runs a statement that returns no row; on failure returns what went wrong.
 std::optional<std::string> Run(sqlite3* conn, sqlite3_stmt* stmt, std::string_view what) {
-    const int rc = sqlite3_step(stmt);
+    int rc = sqlite3_step(stmt);
+    for (const auto until = Clock::now() + kBusyPatience;
+         Busy(rc) && sqlite3_get_autocommit(conn) && Clock::now() < until;) {
+        sqlite3_reset(stmt);
+        WaitForTheOtherGame();
+        rc = sqlite3_step(stmt);
+    }
     std::optional<std::string> error;
     if (rc != SQLITE_DONE) error = "could not " + std::string(what) + ": " + sqlite3_errmsg(conn);
     sqlite3_reset(stmt);
@@ -348,6 +373,16 @@ std::optional<std::string> Run(SettingsStore::Db& db, const SettingsStore::Write
             return Run(db.conn, db.clear, "delete all settings");
     }
     return std::nullopt;
+}
+
+// OpenDb, tried again while a second game starting at the same moment holds the file.
+Opened OpenDbWaiting(const std::string& path) {
+    Opened opened = OpenDb(path);
+    for (const auto until = Clock::now() + kBusyPatience; Busy(opened.code) && Clock::now() < until;) {
+        WaitForTheOtherGame();
+        opened = OpenDb(path);
+    }
+    return opened;
 }
 
 enum class FileKind { Missing, Empty, Database, NotADatabase, NotAFile };
@@ -427,7 +462,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) 
         SayKeptInMemory(path, "it is " + file.what);
         return InMemory();
     }
-    Opened opened = OpenDb(path);
+    Opened opened = OpenDbWaiting(path);
     std::string readFrom = path;  // where the values of a store in memory come from
     if (opened.failure == OpenFailure::Damaged) {
         opened.db.reset();  // closes the bad file before it is renamed
@@ -436,7 +471,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) 
         if (ec) {
             opened.failure = OpenFailure::CannotWriteNow;
             opened.reason = why + "; it could not be moved aside: " + ec.message();
-        } else if (opened = OpenDb(path); !opened.db) {
+        } else if (opened = OpenDbWaiting(path); !opened.db) {
             opened.reason = why + "; no fresh file could be made: " + opened.reason;
             PutBack(aside, path);
         } else {
