@@ -94,7 +94,6 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     Runtime& rt = s->rt_;
     if (options.seed) rt.Rng().Seed(*options.seed);
     Application::quitRequested = false;
-    // Before the first scene: the splash scene may wipe the store.
     // A file the player names is used only when it is a settings database or no file yet:
     // anything else is theirs, and is neither moved nor written.
     if (!options.settingsFile.empty()) {
@@ -103,6 +102,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
             return nullptr;
         }
     }
+    // Before the first scene: the splash scene may wipe the store.
     const std::string settingsFile = options.settingsFile.empty() ? DefaultSettingsPath() : options.settingsFile;
     rt.UseSettings(SettingsStore::OpenFile(settingsFile));
     if (!UseServicesFile(rt, options, settingsFile, error)) return nullptr;

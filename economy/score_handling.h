@@ -2,11 +2,11 @@
 // counter's text.
 //
 // It keeps the coin total in memory, shows it on the counter and adds every change to the
-// stored "TotalScore" at once (in the store, so that two games on one file add up), so the
-// next scene's wallet starts from it. Coins earned
-// through AddScore fly from `Generate_Pos` to the counter: three coins, whatever the amount,
-// with one "coins" sound. The total is changed and saved before the effect starts, so
-// nothing that happens to the flying coins can lose coins.
+// stored "TotalScore" at once (in the store itself, so that two games on one file add up),
+// so the next scene's wallet starts from it. Coins earned through AddScore fly from
+// `Generate_Pos` to the counter: three coins, whatever the amount, with one "coins" sound.
+// The total is changed and saved before the effect starts, so nothing that happens to the
+// flying coins can lose coins.
 //
 //     ScoreHandling::instance->AddScore(1);          // a popped balloon
 //     if (wallet.MainScore >= price) wallet.DeductScore(price);

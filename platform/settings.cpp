@@ -385,6 +385,26 @@ Opened OpenDbWaiting(const std::string& path) {
     return opened;
 }
 
+// Sets the damaged file at `path` aside and opens a fresh one in its place, holding the values
+// the damaged one still gives (one log line). When no fresh file can be made (a full disk),
+// the damaged file goes back where it was, for a later start to replace.
+Opened ReplaceDamaged(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    const std::string aside = SetAside(path, ec);
+    if (ec) return {nullptr, OpenFailure::CannotWriteNow, why + "; it could not be moved aside: " + ec.message()};
+    Opened fresh = OpenDbWaiting(path);
+    if (!fresh.db) {
+        PutBack(aside, path);
+        fresh.reason = why + "; no fresh file could be made: " + fresh.reason;
+        return fresh;
+    }
+    // Read from the damaged file, never from the fresh one: that is empty.
+    const int kept = CopyValuesOf(aside, *fresh.db);
+    Log::Info("settings: \"" + path + "\" is damaged (" + why + "); moved it to \"" + aside + "\" and started " +
+              (kept ? "a fresh file with the " + std::to_string(kept) + " values it held" : "with empty settings"));
+    return fresh;
+}
+
 enum class FileKind { Missing, Empty, Database, NotADatabase, NotAFile };
 
 struct Inspected {
@@ -463,28 +483,11 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path) 
         return InMemory();
     }
     Opened opened = OpenDbWaiting(path);
-    std::string readFrom = path;  // where the values of a store in memory come from
-    if (opened.failure == OpenFailure::Damaged) {
-        opened.db.reset();  // closes the bad file before it is renamed
-        const std::string why = opened.reason;
-        const std::string aside = SetAside(path, ec);
-        if (ec) {
-            opened.failure = OpenFailure::CannotWriteNow;
-            opened.reason = why + "; it could not be moved aside: " + ec.message();
-        } else if (opened = OpenDbWaiting(path); !opened.db) {
-            opened.reason = why + "; no fresh file could be made: " + opened.reason;
-            PutBack(aside, path);
-        } else {
-            // Read from the damaged file, never from the fresh one: that is empty.
-            const int kept = CopyValuesOf(aside, *opened.db);
-            Log::Info("settings: \"" + path + "\" is damaged (" + why + "); moved it to \"" + aside + "\" and started " +
-                      (kept ? "a fresh file with the " + std::to_string(kept) + " values it held" : "with empty settings"));
-        }
-    }
+    if (opened.failure == OpenFailure::Damaged) opened = ReplaceDamaged(path, opened.reason);
     if (!opened.db) {
         SayKeptInMemory(path, opened.reason);
         auto memory = OpenDb("").db;
-        CopyValuesOf(readFrom, *memory);  // what it holds keeps showing
+        CopyValuesOf(path, *memory);  // what it holds keeps showing
         return std::unique_ptr<SettingsStore>(new SettingsStore("", std::move(memory)));
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(path, std::move(opened.db)));
