@@ -1,16 +1,20 @@
-/* The LD_PRELOAD shim of bench/crash-points: counts the writes and syncs a process makes to
- * the settings database and its -wal file, and kills the process with SIGKILL at one of them.
+/* The LD_PRELOAD shim of bench/crash-points and bench/disk-full: counts the writes and syncs
+ * a process makes to the settings database and its -wal file, and kills the process with
+ * SIGKILL at one of them, or has the disk fill up from one of them on.
  *
  *   CRASH_SHIM_COUNT=FILE   the number of such calls so far is kept in FILE (the game may
  *                           end without running exit handlers)
  *   CRASH_SHIM_AT=N         the Nth call (from 1) kills the process
  *   CRASH_SHIM_WHEN=before  the kill comes before the call is made (the default), or
  *                   after   right after it has returned
+ *   CRASH_SHIM_FULL_FROM=N  from the Nth call on, every write fails with ENOSPC (a full
+ *                           disk) without writing anything; syncs still succeed
  *
  * A call counts when its descriptor names a file ending in "/settings.db" or
  * "/settings.db-wal". Nothing else is changed. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,13 +29,16 @@ static long calls;
 static long crash_at = -1;
 static int after;
 static int count_fd = -1;
+static long full_from = -1;
 
 static void shim_init(void) __attribute__((constructor));
 static void shim_init(void) {
     const char *at = getenv("CRASH_SHIM_AT");
     const char *when = getenv("CRASH_SHIM_WHEN");
     const char *count = getenv("CRASH_SHIM_COUNT");
+    const char *full = getenv("CRASH_SHIM_FULL_FROM");
     if (at) crash_at = atol(at);
+    if (full) full_from = atol(full);
     after = when && strcmp(when, "after") == 0;
     if (count) count_fd = open(count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
@@ -71,8 +78,16 @@ static void maybe_after(int chosen) {
     if (chosen && after) raise(SIGKILL);
 }
 
+/* The disk is full: the call (already counted) writes nothing. */
+static int disk_full(int fd) {
+    if (full_from < 0 || calls < full_from || !is_settings(fd)) return 0;
+    errno = ENOSPC;
+    return 1;
+}
+
 ssize_t write(int fd, const void *buf, size_t n) {
     int chosen = counted(fd);
+    if (disk_full(fd)) return -1;
     ssize_t r = NEXT(write)(fd, buf, n);
     maybe_after(chosen);
     return r;
@@ -80,6 +95,7 @@ ssize_t write(int fd, const void *buf, size_t n) {
 
 ssize_t pwrite(int fd, const void *buf, size_t n, off_t at) {
     int chosen = counted(fd);
+    if (disk_full(fd)) return -1;
     ssize_t r = NEXT(pwrite)(fd, buf, n, at);
     maybe_after(chosen);
     return r;
@@ -87,6 +103,7 @@ ssize_t pwrite(int fd, const void *buf, size_t n, off_t at) {
 
 ssize_t pwrite64(int fd, const void *buf, size_t n, off_t at) {
     int chosen = counted(fd);
+    if (disk_full(fd)) return -1;
     ssize_t r = NEXT(pwrite64)(fd, buf, n, at);
     maybe_after(chosen);
     return r;
@@ -94,6 +111,7 @@ ssize_t pwrite64(int fd, const void *buf, size_t n, off_t at) {
 
 ssize_t writev(int fd, const struct iovec *v, int n) {
     int chosen = counted(fd);
+    if (disk_full(fd)) return -1;
     ssize_t r = NEXT(writev)(fd, v, n);
     maybe_after(chosen);
     return r;
