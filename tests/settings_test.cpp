@@ -344,6 +344,38 @@ TEST_F(SettingsFileTest, APurchaseIsWhollyThereOrWhollyNotAfterACrash) {
     }
 }
 
+// A commit lands in the -wal file; the switch to the next scene moves it into the database
+// file itself, so that a power cut after it cannot take it.
+TEST_F(SettingsFileTest, ASceneSwitchMovesTheSavedCoinsIntoTheDatabaseFile) {
+    // The database file as it stands on the disk, its -wal file not read.
+    auto inTheFileItself = [&] {
+        sqlite3* db = nullptr;
+        int coins = -1;
+        const std::string uri = "file:" + file + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                db, "SELECT value FROM settings WHERE key = 'TotalScore'",
+                [](void* out, int, char** v, char**) {
+                    *static_cast<int*>(out) = std::atoi(v[0]);
+                    return 0;
+                },
+                &coins, nullptr);
+        sqlite3_close(db);
+        return coins;
+    };
+    Runtime rt;
+    rt.UseSettings(SettingsStore::OpenFile(file));
+    rt.SceneList().SetBuild({"Selection", "Shapes"});
+    rt.SceneList().SetBuilder([](Runtime&, const std::string&) { return std::nullopt; });
+    rt.SceneList().Load("Shapes");
+    rt.Frame(Runtime::kFrameTime);
+    rt.Settings().AddInt("TotalScore", 7);
+    EXPECT_NE(inTheFileItself(), 7) << "a commit writes the -wal file only";
+    rt.SceneList().Load("Selection");
+    rt.Frame(Runtime::kFrameTime);
+    EXPECT_EQ(inTheFileItself(), 7);
+}
+
 // Coins are added to what the file holds, not to what a store read earlier; the sum stays
 // inside the int range.
 TEST_F(SettingsFileTest, CoinsAreAddedToWhatTheFileHolds) {
