@@ -195,8 +195,8 @@ Opened OpenDb(const std::string& path) {
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         // The sum is made by SQLite from what the file holds at this moment, and kept inside
         // a 32-bit int: past either end it stays at that end instead of wrapping round.
-        {&db->add, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET value = max(-2147483648, min(2147483647, value + excluded.value))"},
+        {&db->add, "INSERT INTO settings(key, value) VALUES(?1, max(-2147483648, min(2147483647, ?2))) "
+                   "ON CONFLICT(key) DO UPDATE SET value = max(-2147483648, min(2147483647, value + ?2))"},
         {&db->del, "DELETE FROM settings WHERE key = ?1"},
         {&db->clear, "DELETE FROM settings"},
     };

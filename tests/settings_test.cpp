@@ -388,6 +388,9 @@ TEST_F(SettingsFileTest, CoinsAreAddedToWhatTheFileHolds) {
     EXPECT_EQ(second->AddInt("TotalScore", 5), INT_MAX);
     first->SetInt("TotalScore", INT_MIN + 1);
     EXPECT_EQ(second->AddInt("TotalScore", -5), INT_MIN);
+    // A price past the int range, taken from a missing total, is kept inside it in the file.
+    EXPECT_EQ(second->AddInt("LockCoins", -(std::int64_t{INT_MAX} + 10)), INT_MIN);
+    EXPECT_EQ(second->AddInt("LockCoins", 1), INT_MIN + 1);
 }
 
 // Runs `check` in a child process as a user that file permissions hold for (root passes
