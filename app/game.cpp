@@ -94,6 +94,14 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     Runtime& rt = s->rt_;
     if (options.seed) rt.Rng().Seed(*options.seed);
     Application::quitRequested = false;
+    // A file the player names is used only when it is a settings database or no file yet:
+    // anything else is theirs, and is neither moved nor written.
+    if (!options.settingsFile.empty()) {
+        if (auto refused = RefuseAsSettingsFile(options.settingsFile)) {
+            error = "--settings: " + *refused;
+            return nullptr;
+        }
+    }
     // Before the first scene: the splash scene may wipe the store.
     const std::string settingsFile = options.settingsFile.empty() ? DefaultSettingsPath() : options.settingsFile;
     rt.UseSettings(SettingsStore::OpenFile(settingsFile));

@@ -1,6 +1,5 @@
 #include "economy/score_handling.h"
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,22 +33,12 @@ namespace {
 
 constexpr std::string_view kKey = "TotalScore";
 
-// The total is a 32-bit signed integer with no bound of its own; a sum past either end
-// stays at that end instead of wrapping round to the other sign.
-int Plus(std::int64_t total, std::int64_t amount) {
-    const std::int64_t sum = total + amount;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
 }  // namespace
 
 void ScoreHandling::Start() {
     instance = this;
     _refText = &Object().Need<SpriteTextMesh>();
-    MainScore = Settings().GetInt(kKey);
-    ShowScore();
+    ReadScore();
     Log::Info("MainScore::" + std::to_string(MainScore));
 }
 
@@ -60,30 +49,38 @@ void ScoreHandling::OnDestroy() {
 
 void ScoreHandling::ShowScore() { _refText->text = std::to_string(MainScore); }
 
-void ScoreHandling::AddScore(int amount) {
-    MainScore = Plus(MainScore, amount);
+void ScoreHandling::ReadScore() {
+    MainScore = Settings().GetInt(kKey);
     ShowScore();
+}
+
+// The amount is added to the stored total itself, and the counter shows the total read back:
+// a second game on the same file adds its coins too, and the child sees them all.
+void ScoreHandling::AddToTotal(std::int64_t amount) {
+    MainScore = Settings().AddInt(kKey, amount);
+    ShowScore();
+}
+
+void ScoreHandling::AddScore(int amount) {
     // Saved before the effect starts: a coin effect that fails half-way loses nothing.
-    SaveScore();
+    AddToTotal(amount);
     StartSequence(CoinEffect(3, Generate_Pos), "CoinEffect");
 }
 
-void ScoreHandling::AddScoreForWatchVedio(int amount) {
-    MainScore = Plus(MainScore, amount);
-    ShowScore();
-    SaveScore();
-}
+void ScoreHandling::AddScoreForWatchVedio(int amount) { AddToTotal(amount); }
 
 void ScoreHandling::DeductScore(int price) {
+    // The price is compared with the stored total and taken from it in one change, so that
+    // two games cannot spend the same coins.
+    SettingsStore::Change deduction(Settings());
+    ReadScore();
     if (MainScore < price) {
         // A toast on Android only; the toast service does nothing elsewhere.
         ShowToast("Not Enough Coin Please Earn More");
         Log::Info("not enough coin");
         return;
     }
-    MainScore = Plus(MainScore, -static_cast<std::int64_t>(price));
-    ShowScore();
-    SaveScore();
+    AddToTotal(-static_cast<std::int64_t>(price));
 }
 
 void ScoreHandling::SaveScore() { Settings().SetInt(kKey, MainScore); }

@@ -1,11 +1,12 @@
 // The coin wallet: one per scene that shows coins, on the object that carries the coin
 // counter's text.
 //
-// It keeps the coin total in memory, shows it on the counter and saves it under
-// "TotalScore" after every change, so the next scene's wallet starts from it. Coins earned
-// through AddScore fly from `Generate_Pos` to the counter: three coins, whatever the amount,
-// with one "coins" sound. The total is changed and saved before the effect starts, so
-// nothing that happens to the flying coins can lose coins.
+// It keeps the coin total in memory, shows it on the counter and adds every change to the
+// stored "TotalScore" at once (in the store itself, so that two games on one file add up),
+// so the next scene's wallet starts from it. Coins earned through AddScore fly from
+// `Generate_Pos` to the counter: three coins, whatever the amount, with one "coins" sound.
+// The total is changed and saved before the effect starts, so nothing that happens to the
+// flying coins can lose coins.
 //
 //     ScoreHandling::instance->AddScore(1);          // a popped balloon
 //     if (wallet.MainScore >= price) wallet.DeductScore(price);
@@ -13,6 +14,8 @@
 // The wallet also carries the generic completion operations (`endscene`, `NextEffect`,
 // `OnClickNext`); no code of the wallet starts them.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/object.h"
 #include "platform/sequence.h"
@@ -53,6 +56,9 @@ public:
     void DeductScore(int price);
     /// Writes the total under "TotalScore".
     void SaveScore();
+    /// Reads the stored total (which another game on the same file may have changed) and
+    /// shows it.
+    void ReadScore();
 
     /// The coin effect: one "coins" sound, then `NoOfCoin` flying coins from `Pos`, started
     /// 0.1 s of game time apart.
@@ -63,6 +69,8 @@ public:
 
 private:
     void ShowScore();
+    /// Adds `amount` to the stored total and shows what is stored afterwards.
+    void AddToTotal(std::int64_t amount);
 
     SpriteTextMesh* _refText = nullptr;  ///< the counter, on the wallet's own object
 };

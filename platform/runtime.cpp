@@ -342,6 +342,9 @@ void Runtime::LoadPendingScene() {
         build = [this, &name](Runtime&) { return scenes_.builder_(*this, name); };
     }
     UnloadScene();
+    // Between scenes the picture waits anyway: the coins and unlocks of the scene that ended
+    // go from the -wal file into the database file.
+    if (settings_) settings_->Checkpoint();
     scenes_.active_ = name;
     scenes_.lastError_.reset();
     if (build) {

@@ -4,6 +4,7 @@
 #include "economy/score_handling.h"
 #include "economy/unlock_answers.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "shell/selection_scene.h"
 
 namespace pawlour {
@@ -26,11 +27,15 @@ const bool kCoinPopupCloser = WatchAdsPopHandle::SetCoinPopupCloser(&CloseCoinPo
 }  // namespace
 
 // The price check opens nothing itself, so the button asks first whether the total covers
-// the price: a lock must never open for coins that were not taken.
+// the price: a lock must never open for coins that were not taken. The coins taken and the
+// unlock stored are one change: a crash between them must not leave the coins gone and the
+// item still locked.
 void CoinUnlockButton::OnClickBuy() {
     ScoreLocking* check = ScoreLocking::instance;
     if (!check) return;
-    const ScoreHandling* wallet = ScoreHandling::instance;
+    SettingsStore::Change purchase(Settings());
+    ScoreHandling* wallet = ScoreHandling::instance;
+    if (wallet) wallet->ReadScore();  // another game on the same file may have spent coins
     const bool covered = wallet && wallet->MainScore >= check->ScoreForLock;
     check->CheckScore();
     if (!covered) {

@@ -93,5 +93,21 @@ TEST(BalloonPopDemoTest, AutoplayCommandSavesOneCoinPerLoggedPop) {
     EXPECT_EQ(SettingsStore::OpenFile(dir.File("settings.db"))->GetInt("TotalScore"), 2 * pops);
 }
 
+// Two games on one settings file at the same moment (two windows, or a window and a headless
+// run): every coin each of them earns is in the file afterwards.
+TEST(BalloonPopDemoTest, TwoGamesOnOneFileAddUpEveryCoin) {
+    apptest::TempDir dir;
+    const std::string game = "timeout 120 " + std::string(PAWLOUR_BINARY) + " --settings '" + dir.File("settings.db") +
+                             "' --headless --scene Shapes --autoplay --seconds 60 --seed ";
+    const std::string command = game + "7 >'" + dir.File("a.out") + "' 2>'" + dir.File("a.err") + "' & " + game +
+                                "8 >'" + dir.File("b.out") + "' 2>'" + dir.File("b.err") + "' & wait";
+    ASSERT_EQ(std::system(("sh -c \"" + command + "\"").c_str()), 0);
+    const int pops = Pops(apptest::ExeRun::Lines(apptest::ReadWhole(dir.File("a.out")))) +
+                     Pops(apptest::ExeRun::Lines(apptest::ReadWhole(dir.File("b.out"))));
+    EXPECT_GT(pops, 10);
+    EXPECT_EQ(SettingsStore::OpenFile(dir.File("settings.db"))->GetInt("TotalScore"), pops)
+        << apptest::ReadWhole(dir.File("a.err")) << apptest::ReadWhole(dir.File("b.err"));
+}
+
 }  // namespace
 }  // namespace pawlour

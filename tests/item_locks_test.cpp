@@ -176,11 +176,12 @@ TEST(ItemLockTest, CheckScoreTakesThePriceOnlyWhenTheTotalCoversIt) {
         SCOPED_TRACE(c.total);
         Room room("Selection");
         ScoreHandling& wallet = *ScoreHandling::instance;
-        wallet.MainScore = c.total;
+        room.rt.Settings().SetInt("TotalScore", c.total);
+        wallet.ReadScore();
         ScoreLocking::instance->CheckScore();
         EXPECT_TRUE(room.log.Has(c.line));
         EXPECT_EQ(wallet.MainScore, c.after);
-        EXPECT_EQ(room.rt.Settings().GetInt("TotalScore", -1), c.after == c.total ? -1 : c.after);
+        EXPECT_EQ(room.rt.Settings().GetInt("TotalScore", -1), c.after);
         EXPECT_EQ(room.rt.Settings().GetInt("LockLashes4"), 0);  // the price check opens nothing
     }
 }

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include "tests/build_tree_paths.h"
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,11 +70,18 @@ protected:
     ~SettingsFileTest() override { fs::remove_all(dir); }
 
     void WriteFile(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+    static std::string ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     // Files beside the database named like a set-aside copy.
     std::vector<fs::path> SetAside() const {
         std::vector<fs::path> found;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().starts_with("settings.db.corrupt-")) found.push_back(e.path());
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.starts_with("settings.db.corrupt-") && !companion) found.push_back(e.path());
+        }
         return found;
     }
     // True when `path` is a SQLite database whose settings table can be read.
@@ -154,10 +167,55 @@ TEST_F(SettingsFileTest, FolderIsMadeWhenMissing) {
     EXPECT_TRUE(IsValidDatabase(nested));
 }
 
-TEST_F(SettingsFileTest, UnusableFileIsSetAsideWithOneLineAndTheStoreStartsEmpty) {
+// A settings file whose table holds 40 coins (and one more row) while its key index points
+// "TotalScore" at a row of 1: SQLite's quick check passes it, and a look-up through the index
+// reads 1.
+void MakeDatabaseWithAnIndexThatMissesARow(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string make = std::string(
+                                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                                 "INSERT INTO settings VALUES('TotalScore', 1);"
+                                 "CREATE TABLE other(key TEXT NOT NULL, value INTEGER NOT NULL);"
+                                 "INSERT INTO other VALUES('privacy', 1), ('TotalScore', 40);");
+    ASSERT_EQ(sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    auto root = [&](const char* name) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, name, -1, SQLITE_STATIC);
+        const int page = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+        sqlite3_finalize(q);
+        return page;
+    };
+    const int settings = root("settings"), other = root("other");
+    // The two tables trade their pages; the index keeps the old table's rows.
+    const std::string swap = "PRAGMA writable_schema = ON;"
+                             "UPDATE sqlite_master SET rootpage = " + std::to_string(other) + " WHERE name = 'settings';"
+                             "UPDATE sqlite_master SET rootpage = " + std::to_string(settings) + " WHERE name = 'other';"
+                             "PRAGMA writable_schema = OFF;";
+    ASSERT_EQ(sqlite3_exec(db, swap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE other", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string quick;
+    sqlite3_exec(
+        db, "PRAGMA quick_check",
+        [](void* out, int, char** v, char**) {
+            *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+            return 0;
+        },
+        &quick, nullptr);
+    EXPECT_EQ(quick, "ok") << "the fixture must pass the quick check";
+    sqlite3_close(db);
+}
+
+// Damaged files: each is set aside whole with one log line, and every value its table still
+// gives (read past a damaged index) moves into the fresh file.
+TEST_F(SettingsFileTest, ADamagedFileIsSetAsideAndItsReadableValuesMoveIntoTheFreshFile) {
     struct Case {
         const char* what;
-        std::string bytes;
+        std::function<void()> make;
+        int coins;  ///< "TotalScore" in the fresh file
     };
     std::string truncated;  // a real database cut in half
     {
@@ -171,27 +229,32 @@ TEST_F(SettingsFileTest, UnusableFileIsSetAsideWithOneLineAndTheStoreStartsEmpty
         truncated.resize(truncated.size() / 2);
     }
     const Case cases[] = {
-        {"text", "this is not a database at all, just some words\n"},
-        {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
-        {"cut short", truncated},
+        {"text", [&] { WriteFile("this is not a database at all, just some words\n"); }, 0},
+        {"header then garbage", [&] { WriteFile(std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')); },
+         0},
+        {"cut short", [&] { WriteFile(truncated); }, 0},
+        {"a key index that misses the coins' row", [&] { MakeDatabaseWithAnIndexThatMissesARow(file); }, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        WriteFile(c.bytes);
+        c.make();
+        const std::string bytes = ReadAll(file);
         LogCapture log;
-        auto store = SettingsStore::OpenFile(file);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].find("moved it to"), std::string::npos) << log.Lines()[0];
-        const auto aside = SetAside();
-        ASSERT_EQ(aside.size(), 1u);
-        std::ifstream in(aside[0], std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
-        EXPECT_EQ(store->GetInt("key7", -1), -1);
-        store->SetInt("TotalScore", 5);
-        EXPECT_EQ(store->GetInt("TotalScore"), 5);
-        EXPECT_TRUE(IsValidDatabase(file));
+        {
+            auto store = SettingsStore::OpenFile(file);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].find("moved it to"), std::string::npos) << log.Lines()[0];
+            const auto aside = SetAside();
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadAll(aside[0].string()), bytes);
+            EXPECT_EQ(store->GetInt("TotalScore"), c.coins);
+            EXPECT_EQ(store->AddInt("TotalScore", 5), c.coins + 5);
+            EXPECT_EQ(store->Path(), file);
+        }
+        EXPECT_EQ(SettingsStore::OpenFile(file)->GetInt("TotalScore"), c.coins + 5);
+        EXPECT_EQ(log.Lines().size(), 1u) << "the fresh file is sound";
     }
 }
 
@@ -208,23 +271,15 @@ TEST_F(SettingsFileTest, UnreachableFileGivesAnInMemoryStore) {
     EXPECT_TRUE(SetAside().empty());
 }
 
-// Files that open but cannot be trusted with a write: each is set aside, the values it still
-// holds move into a fresh file, and what the game writes reads back, now and after a restart.
-TEST_F(SettingsFileTest, FilesThatOpenButCannotBeWrittenAreSetAsideAndKeepTheirValues) {
+// Files another program changed: set aside like damaged ones (a trigger would undo the
+// child's coins), the values of a table shaped as ours moving into a fresh file.
+TEST_F(SettingsFileTest, FilesAnotherProgramChangedAreSetAsideAndKeepTheirValues) {
     struct Case {
         const char* what;
         std::function<void()> make;
         bool keepsValues;
     };
     const Case cases[] = {
-        {"a newer format version in header byte 18",
-         [&] {
-             MakeDatabase(file, "");
-             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(18);
-             f.put(3);  // SQLite opens it but refuses every write
-         },
-         true},
         {"a trigger that undoes every write",
          [&] { MakeDatabase(file, "CREATE TRIGGER undo AFTER INSERT ON settings BEGIN DELETE FROM settings; END"); },
          true},
@@ -258,6 +313,84 @@ TEST_F(SettingsFileTest, FilesThatOpenButCannotBeWrittenAreSetAsideAndKeepTheirV
         EXPECT_EQ(SettingsStore::OpenFile(file)->GetInt("TotalScore"), 41);
         EXPECT_EQ(log.Lines().size(), 1u);  // the fresh file is fine
     }
+}
+
+// A change is committed whole: a game that dies inside it leaves the file as before it, one
+// that dies right after it leaves all of it.
+TEST_F(SettingsFileTest, APurchaseIsWhollyThereOrWhollyNotAfterACrash) {
+    for (const bool crashInside : {true, false}) {
+        SCOPED_TRACE(crashInside ? "crash before the change ends" : "crash right after it");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        MakeDatabase(file, "");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SettingsStore::OpenFile(file);
+            {
+                SettingsStore::Change purchase(*store);
+                store->AddInt("TotalScore", -30);
+                store->SetInt("LockLashes4", 1);
+                if (crashInside) std::_Exit(0);  // no destructor, no close: like a crash
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        auto store = SettingsStore::OpenFile(file);
+        EXPECT_EQ(store->GetInt("TotalScore"), crashInside ? 40 : 10);
+        EXPECT_EQ(store->GetInt("LockLashes4"), crashInside ? 0 : 1);
+    }
+}
+
+// A commit lands in the -wal file; the switch to the next scene moves it into the database
+// file itself, so that a power cut after it cannot take it.
+TEST_F(SettingsFileTest, ASceneSwitchMovesTheSavedCoinsIntoTheDatabaseFile) {
+    // The database file as it stands on the disk, its -wal file not read.
+    auto inTheFileItself = [&] {
+        sqlite3* db = nullptr;
+        int coins = -1;
+        const std::string uri = "file:" + file + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                db, "SELECT value FROM settings WHERE key = 'TotalScore'",
+                [](void* out, int, char** v, char**) {
+                    *static_cast<int*>(out) = std::atoi(v[0]);
+                    return 0;
+                },
+                &coins, nullptr);
+        sqlite3_close(db);
+        return coins;
+    };
+    Runtime rt;
+    rt.UseSettings(SettingsStore::OpenFile(file));
+    rt.SceneList().SetBuild({"Selection", "Shapes"});
+    rt.SceneList().SetBuilder([](Runtime&, const std::string&) { return std::nullopt; });
+    rt.SceneList().Load("Shapes");
+    rt.Frame(Runtime::kFrameTime);
+    rt.Settings().AddInt("TotalScore", 7);
+    EXPECT_NE(inTheFileItself(), 7) << "a commit writes the -wal file only";
+    rt.SceneList().Load("Selection");
+    rt.Frame(Runtime::kFrameTime);
+    EXPECT_EQ(inTheFileItself(), 7);
+}
+
+// Coins are added to what the file holds, not to what a store read earlier; the sum stays
+// inside the int range.
+TEST_F(SettingsFileTest, CoinsAreAddedToWhatTheFileHolds) {
+    auto first = SettingsStore::OpenFile(file);
+    auto second = SettingsStore::OpenFile(file);
+    EXPECT_EQ(first->AddInt("TotalScore", 3), 3);
+    EXPECT_EQ(second->AddInt("TotalScore", 4), 7);
+    EXPECT_EQ(first->AddInt("TotalScore", 0), 7);
+    first->SetInt("TotalScore", INT_MAX - 1);
+    EXPECT_EQ(second->AddInt("TotalScore", 5), INT_MAX);
+    first->SetInt("TotalScore", INT_MIN + 1);
+    EXPECT_EQ(second->AddInt("TotalScore", -5), INT_MIN);
+    // A price past the int range, taken from a missing total, is kept inside it in the file.
+    EXPECT_EQ(second->AddInt("LockCoins", -(std::int64_t{INT_MAX} + 10)), INT_MIN);
+    EXPECT_EQ(second->AddInt("LockCoins", 1), INT_MIN + 1);
 }
 
 // Runs `check` in a child process as a user that file permissions hold for (root passes
@@ -295,33 +428,52 @@ std::string AsPlainUser(const fs::path& dir, const std::function<std::string()>&
 #define CHECK_THAT(cond) \
     if (!(cond)) return std::string("failed: ") + #cond
 
-// Where no file can be written, the game keeps its settings in memory, starting from what the
-// file holds, says so once on standard error, and reads back what it writes.
-TEST_F(SettingsFileTest, WhereNothingCanBeWrittenTheValuesLiveInMemoryForTheRun) {
+// A file that cannot be written now is never set aside: the game plays on from memory,
+// starting from what the file holds, says so once on standard error, reads back what it
+// writes (a purchase whole), and the file keeps what it held.
+TEST_F(SettingsFileTest, AFileThatCannotBeWrittenNowIsKeptAndTheRunPlaysOnFromMemory) {
+    enum class Hold { ReadOnlyFolder, ReadOnlyFile, NewerFormat, LockedByAnotherProgram };
     struct Case {
         const char* what;
-        bool lockBeforeOpen;  ///< the folder is read-only from the start, or only later in the run
+        Hold hold;
     };
-    for (const Case c : {Case{"a writable file in a read-only folder", true},
-                         Case{"a folder that turns read-only during the run", false}}) {
+    const Case cases[] = {
+        {"a read-only folder", Hold::ReadOnlyFolder},
+        {"a read-only file", Hold::ReadOnlyFile},
+        {"a newer format version in header byte 18", Hold::NewerFormat},
+        {"another program holds the write lock during a purchase", Hold::LockedByAnotherProgram},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directories(dir);
         MakeDatabase(file, "");
+        if (c.hold == Hold::NewerFormat) {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(18);
+            f.put(3);  // SQLite opens it but refuses every write
+        }
+        if (c.hold == Hold::ReadOnlyFile)
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const std::string failure = AsPlainUser(dir, [&]() -> std::string {
-            auto lock = [&] { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); };
-            if (c.lockBeforeOpen) lock();
+            if (c.hold == Hold::ReadOnlyFolder) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
             ErrorCapture err;
             auto store = SettingsStore::OpenFile(file);
-            if (!c.lockBeforeOpen) {
+            sqlite3* other = nullptr;
+            if (c.hold == Hold::LockedByAnotherProgram) {
                 CHECK_THAT(store->Path() == file);
-                lock();
+                sqlite3_open(file.c_str(), &other);
+                CHECK_THAT(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK);
             }
             CHECK_THAT(store->GetInt("TotalScore") == 40);
-            store->SetInt("TotalScore", 41);
-            store->SetInt("Lock3", 1);
-            CHECK_THAT(store->GetInt("TotalScore") == 41);
-            CHECK_THAT(store->GetInt("Lock3") == 1);
+            {
+                SettingsStore::Change purchase(*store);
+                CHECK_THAT(store->AddInt("TotalScore", -30) == 10);
+                store->SetInt("LockLashes4", 1);
+            }
+            sqlite3_close(other);
+            CHECK_THAT(store->GetInt("TotalScore") == 10);
+            CHECK_THAT(store->GetInt("LockLashes4") == 1);
             CHECK_THAT(store->Path().empty());
             CHECK_THAT(err.Lines() == 1);
             CHECK_THAT(err.Text().find("kept in memory") != std::string::npos);
@@ -329,27 +481,11 @@ TEST_F(SettingsFileTest, WhereNothingCanBeWrittenTheValuesLiveInMemoryForTheRun)
         });
         EXPECT_EQ(failure, "");
         EXPECT_TRUE(SetAside().empty());
-        EXPECT_EQ(SettingsStore::OpenFile(file)->GetInt("TotalScore"), 40);  // the file was left as it was
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        auto after = SettingsStore::OpenFile(file);
+        EXPECT_EQ(after->GetInt("TotalScore"), 40) << "the file was left as it was";
+        EXPECT_EQ(after->GetInt("LockLashes4"), 0);
     }
-}
-
-// A read-only file in a folder that can be written is set aside like any other that refuses
-// writes, and its values move into the fresh file.
-TEST_F(SettingsFileTest, AReadOnlyFileIsReplacedByAWritableOneWithItsValues) {
-    MakeDatabase(file, "");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string failure = AsPlainUser(dir, [&]() -> std::string {
-        LogCapture log;
-        auto store = SettingsStore::OpenFile(file);
-        CHECK_THAT(log.Lines().size() == 1);
-        CHECK_THAT(store->Path() == file);
-        CHECK_THAT(store->GetInt("TotalScore") == 40);
-        store->SetInt("TotalScore", 41);
-        CHECK_THAT(SettingsStore::OpenFile(file)->GetInt("TotalScore") == 41);
-        return "";
-    });
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(SetAside().size(), 1u);
 }
 
 TEST(SettingsPathTest, XdgDataHomeThenHome) {
@@ -367,22 +503,78 @@ TEST(SettingsPathTest, XdgDataHomeThenHome) {
     oldHome ? ::setenv("HOME", keepHome.c_str(), 1) : ::unsetenv("HOME");
 }
 
-// The executable with a garbage settings file: it starts, ends normally, and leaves the
-// garbage beside a fresh database.
+// The executable with a settings file that is not a settings database. Named by --settings
+// it is the player's own: one line, exit code 2, and it is left exactly as it was (a FIFO
+// does not hang the start). At the game's own place a garbage file is damage: it is set
+// aside beside a fresh database and the game plays.
 TEST_F(SettingsFileTest, GameStartsWithAGarbageSettingsFile) {
     const fs::path data = dir / "data";
     fs::create_directories(data / "scenes");
     std::ofstream(data / "build.json") << R"({"scenes": ["Tiny"]})";
     std::ofstream(data / "scenes" / "Tiny.json") << R"({"objects": [{"name": "Empty"}]})";
-    WriteFile("garbage garbage garbage garbage");
-    const std::string command = std::string(PAWLOUR_BINARY) + " --headless --seconds 0.2 --data '" +
-                                data.string() + "' --settings '" + file + "' >'" + (dir / "out.txt").string() +
-                                "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(SetAside().size(), 1u);
-    EXPECT_TRUE(IsValidDatabase(file));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case named[] = {
+        {"a text file", [](const std::string& p) { std::ofstream(p) << "garbage garbage garbage garbage"; }},
+        {"a directory", [](const std::string& p) { fs::create_directories(p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a socket",
+         [](const std::string& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(p.size(), sizeof addr.sun_path);
+             std::strcpy(addr.sun_path, p.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(fd);
+         }},
+        {"a device (as root)",
+         [](const std::string& p) {
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);  // like /dev/null
+             } else {
+                 std::ofstream(p) << "no devices without root";
+             }
+         }},
+    };
+    auto run = [&](const std::string& env, const std::string& settings) {
+        const std::string command = env + " timeout 20 " + std::string(PAWLOUR_BINARY) +
+                                    " --headless --seconds 0.2 --data '" + data.string() + "'" + settings + " >'" +
+                                    (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const Case& c : named) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir / "mine").string();
+        fs::remove_all(path);
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+        const std::string before = kind == fs::file_type::regular ? ReadAll(path) : "";
+        EXPECT_EQ(run("", " --settings '" + path + "'"), 2);
+        const std::string err = ReadAll((dir / "err.txt").string());
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_EQ(fs::symlink_status(path).type(), kind);
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(ReadAll(path), before);
+        }
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_FALSE(e.path().filename().string().starts_with("mine.")) << e.path();
+        fs::remove_all(path);
+    }
+    // The game's own place.
+    const fs::path xdg = dir / "xdg";
+    fs::create_directories(xdg / "pawlour");
+    std::ofstream(xdg / "pawlour" / "settings.db") << "garbage garbage garbage garbage";
+    EXPECT_EQ(run("XDG_DATA_HOME='" + xdg.string() + "'", ""), 0);
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(xdg / "pawlour"))
+        aside += e.path().filename().string().starts_with("settings.db.corrupt-") ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(IsValidDatabase((xdg / "pawlour" / "settings.db").string()));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Fuzz targets of the readers of the game's own data formats: scene files (read, checked,
 // then played for 30 frames), replays, pictures with their pivot files, sounds, and the
 // settings database.
+#include <sqlite3.h>
+
 #include <cmath>
 #include "platform/build_tree.h"
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "app/replay.h"
 #include "platform/assets.h"
@@ -77,8 +80,26 @@ void Ogg(std::string_view bytes) {
         FuzzCheck(std::isfinite(*length) && *length >= 0.f, "a sound's length is finite and not negative");
 }
 
+// The values stored under `key` in the settings table of the file at `path`, read row by
+// row past any index.
+std::vector<long long> RowsOf(const std::string& path, const char* key) {
+    std::vector<long long> values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings NOT INDEXED WHERE key = ?1", -1, &rows, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(rows, 1, key, -1, SQLITE_STATIC);
+        while (sqlite3_step(rows) == SQLITE_ROW) values.push_back(sqlite3_column_int64(rows, 0));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return values;
+}
+
 // Whatever the file holds, the game opens a store on it, and what it writes reads back, in the
-// same run and (when it kept a file) after reopening.
+// same run and (when it kept a file) after reopening, and is what the file's table itself
+// holds: a store that trusted a damaged index would read its own write back through it.
 void Settings(std::string_view bytes) {
     const std::string dir = ScratchDir() + "/settings";
     fs::remove_all(dir);
@@ -96,6 +117,8 @@ void Settings(std::string_view bytes) {
             store.reset();
             auto again = SettingsStore::OpenFile(path);
             FuzzCheck(again->GetInt("TotalScore") == 1234, "a write survives reopening");
+            again.reset();
+            FuzzCheck(RowsOf(path, "TotalScore") == std::vector<long long>{1234}, "the table holds the write once");
         }
     }
     std::cerr.rdbuf(err);
