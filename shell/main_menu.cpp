@@ -76,7 +76,7 @@ void MainMenuButtons::Start() {
 
 void MainMenuButtons::Update() {
     // The press that cancels a parental gate is the gate's alone.
-    if (!Runtime::Current().InputQueue().BackPressed() || ParentalGate::TakesBackKey()) return;
+    if (!Runtime::Current().InputQueue().BackReleased() || ParentalGate::TakesBackKey()) return;
     if (ispanel) {
         ClosePanel();
         return;

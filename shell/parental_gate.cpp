@@ -149,7 +149,7 @@ void ParentalGate::OnClickCancel() {
 }
 
 void ParentalGate::Update() {
-    if (showing != this || !Runtime::Current().InputQueue().BackPressed()) return;
+    if (showing != this || !Runtime::Current().InputQueue().BackReleased()) return;
     closedByBackInFrame = Runtime::Current().Time().frameCount;
     Close();
 }
