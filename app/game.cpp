@@ -111,6 +111,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     rt.UseSettings(SettingsStore::OpenFile(settingsFile));
     if (!UseServicesFile(rt, options, settingsFile, error)) return nullptr;
     if (!SetUpScenes(rt, options.dataDir, error)) return nullptr;
+    if (!options.lang.empty() && !rt.Texts().SetLanguage(options.lang, error)) return nullptr;
     const auto& build = rt.SceneList().Build();
     const std::string first = options.scene.empty() ? build.front() : options.scene;
     if (std::find(build.begin(), build.end(), first) == build.end()) {
@@ -307,6 +308,10 @@ int RunGame(const Options& options) {
     if (windowed) {
         auto window = Window::Open(why);
         if (window) {
+            // A grown-up at a window reads the system's language (when the game has it);
+            // headless runs keep to English, so their screenshots are the same everywhere.
+            std::string noCatalogue;
+            if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
             // The window is the live picture: a scene switch must not stall it.
             window->GetPainter().LookAhead(options.dataDir);
             std::string noSound;

@@ -4,7 +4,8 @@
 //
 // The gate is a panel laid over the running scene: "For grown-ups", a multiplication written
 // in words ("What is seven times four?"), the digits typed so far, ten number keys and a
-// cancel cross. The factors are drawn from the shared random generator (3 to 9 and 4 to 9),
+// cancel cross. Its words are the parent's language's (data/texts/, platform/texts.h), read
+// when it is asked. The factors are drawn from the shared random generator (3 to 9 and 4 to 9),
 // so every answer has two digits and guessing one is a one-in-ninety chance. The second
 // digit decides: the right answer closes the gate and runs the action; a wrong one closes it
 // and runs nothing. The cancel cross and the back key close it and run nothing. The gate

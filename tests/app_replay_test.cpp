@@ -296,6 +296,7 @@ TEST_F(RecordReplayTest, TheSeedComesFromTheOptionsTheReplayOrTheSystem) {
 
 // What a child sees: the gate's first question is not the same on every start.
 TEST_F(RecordReplayTest, StartsWithoutASeedAskTheGatesFirstQuestionOfTheirOwn) {
+    std::filesystem::copy(std::string(PAWLOUR_DATA_DIR) + "/texts", dir.File("texts"));
     std::set<std::string> asked;
     for (int start = 0; start < 8; ++start) {
         Options o = options;

@@ -15,11 +15,18 @@ Scene objects named "WatchAdsPopUpControll", "LockAdverts", "UiLayer", "WatchAds
 "ScoreLocking", and "ScorePopUp" and its children must not be used otherwise in the scene.
 """
 
+import json
+import os
+
 LAYER = 50                      # the dim layer; the coin counter (60) stays bright above it
 POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
 PADLOCK = 23                    # above the make-up room's circles (22); below every popup
 CONTROLLER = "WatchAdsPopUpControll"
 TEXT = "#8E2F55"
+
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "texts", "en.json")) as _f:
+    _ENGLISH = json.load(_f)  # the texts a parent reads, by key
 
 
 def _obj(name, pos=(0, 0), active=True, scale=None, comps=None, children=None):
@@ -78,12 +85,15 @@ def _close(name, pos, target, op):
 
 
 def _card(name, title, children, backdrop):
+    """`title` is a key of the parent's texts (data/texts/): English in the file, the parent's
+    language once shown."""
     kids = []
     if backdrop:  # a popup of its own in a scene without the layer: it dims the room itself
         kids.append(_obj(name + "Backdrop", comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
     kids += [
         _obj(name + "Card", comps=[_sprite("locks-popup", POPUP), _collider(6.4, 4.4)]),
-        _obj(name + "Title", (0, 1.5), comps=[_text(title, 0.34, color="#FFFFFF")]),
+        _obj(name + "Title", (0, 1.5), comps=[_text(_ENGLISH[title], 0.34, color="#FFFFFF"),
+                                              {"type": "TranslatedText", "key": title}]),
         _obj(name + "Padlock", (0, 0.3), scale=(0.8, 0.8), comps=[_sprite("locks-big-padlock", ON_POPUP)]),
     ] + children
     return _obj(name, (0, 0.2), active=False, children=kids)
@@ -95,7 +105,7 @@ def watch_popup(lock_paths, layer=True):
     watch = _obj("WatchBtn", (0, -1.35), comps=[
         _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
         _button("WatchAdsPop/WatchBtn", "WatchRewardedVideo"), {"type": "ConsumeAbleAds"}])
-    popup = _card("WatchAdsPop", "Watch to unlock!",
+    popup = _card("WatchAdsPop", "locks.watch.title",
                   [watch, _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
                   backdrop=not layer)
     objects = [popup]
@@ -130,4 +140,4 @@ def coin_popup(price, close_target, close_op, watch_instead=None):
             # the watch popup first: closing this popup hides the button, which then hears no more
             _button(CONTROLLER, "WatchAdsPopOpen", watch_instead), _button(close_target, close_op)]))
     return [_obj("ScoreLocking", comps=[{"type": "ScoreLocking", "ScoreForLock": price}]),
-            _card("ScorePopUp", "Unlock with coins!", kids, backdrop=True)]
+            _card("ScorePopUp", "locks.coins.title", kids, backdrop=True)]
