@@ -190,7 +190,7 @@ TEST_F(MenuLanguageTest, TheGateAsksInTheParentsLanguage) {
     ASSERT_NE(gate, nullptr);
     const char* numbers[] = {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"};
     EXPECT_EQ(gate->Question(),
-              std::string("Combien font ") + numbers[gate->First()] + " fois " + numbers[gate->Second()] + " ?");
+              std::string("Que font ") + numbers[gate->First()] + " fois " + numbers[gate->Second()] + " ?");
     EXPECT_EQ(Find("GateTitle")->Get<SpriteTextMesh>()->text, "Pour les adultes");
 }
 
