@@ -118,6 +118,7 @@ void TranslatedText::Update() {
 }
 
 void TranslatedText::Show() {
+    if (key.empty()) return;  // added in code and not yet given its key: shown at the next frame
     TextCatalogue& texts = Runtime::Current().Texts();
     shown_ = texts.Version();
     const std::string& words = texts.Get(key);

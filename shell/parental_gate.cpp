@@ -55,6 +55,9 @@ void Picture(GameObject& o, std::string_view sprite, int order) {
     s.sortingOrder = order;
 }
 
+// A text of the catalogue: it follows the parent's language, also while the gate shows.
+void ParentWords(GameObject& o, std::string key, float size, Color color, int order);
+
 SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
     auto& t = o.Add<SpriteTextMesh>();
     t.text = std::move(text);
@@ -62,6 +65,11 @@ SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
     t.color = color;
     t.sortingOrder = kTextOrder;
     return t;
+}
+
+void ParentWords(GameObject& o, std::string key, float size, Color color, int order) {
+    Text(o, ParentText(key), size, color).sortingOrder = order;
+    o.Add<TranslatedText>().key = std::move(key);
 }
 
 void Pressable(GameObject& o, GameObject& gate, Vec2 size, std::string op, int number) {
@@ -116,8 +124,9 @@ void ParentalGate::Build() {
     Picture(backdrop, "gate-backdrop", kBackdropOrder);
     backdrop.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // takes every press beside the keys
     Picture(Part(gate, "GatePanel", {0.f, 0.4f}), "gate-panel", kPanelOrder);
-    Text(Part(gate, "GateTitle", {0.f, 3.0f}), ParentText("gate.title"), 0.42f, kInk);
-    Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    ParentWords(Part(gate, "GateTitle", {0.f, 3.0f}), "gate.title", 0.42f, kInk, kTextOrder);
+    questionText_ = &Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    questionLanguage_ = Runtime::Current().Texts().Version();
     typedText_ = &Part(gate, "GateTyped", {0.f, 1.0f});
     Text(*typedText_, "", 0.55f, {0.85f, 0.3f, 0.45f, 1.f});
     ShowTyped();
@@ -126,8 +135,7 @@ void ParentalGate::Build() {
         Picture(key, "gate-key", kKeyOrder);
         Pressable(key, gate, {1.3f, 1.25f}, "OnClickKey", digit == 0 ? 10 : digit);
         GameObject& label = Part(key, "Digit", {0.f, 0.f});
-        Text(label, ParentText("gate.key." + std::to_string(digit)), 0.5f, {1.f, 1.f, 1.f, 1.f}).sortingOrder =
-            kKeyOrder + 1;
+        ParentWords(label, "gate.key." + std::to_string(digit), 0.5f, {1.f, 1.f, 1.f, 1.f}, kKeyOrder + 1);
     }
     GameObject& cancel = Part(gate, "GateCancel", kCancelPosition);
     Picture(cancel, "gate-cancel", kKeyOrder);
@@ -160,6 +168,12 @@ void ParentalGate::OnClickCancel() {
 }
 
 void ParentalGate::Update() {
+    // The same question, in the words of a language chosen while the gate shows.
+    if (showing == this && questionLanguage_ != Runtime::Current().Texts().Version()) {
+        questionLanguage_ = Runtime::Current().Texts().Version();
+        question_ = QuestionInWords(first_, second_);
+        questionText_->text = question_;
+    }
     if (showing != this || !Runtime::Current().InputQueue().BackReleased()) return;
     closedByBackInFrame = Runtime::Current().Time().frameCount;
     Close();

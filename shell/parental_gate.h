@@ -41,6 +41,8 @@
 
 namespace pawlour {
 
+class SpriteTextMesh;
+
 /// Shows the gate over the running scene; `action` runs once, when a grown-up answers right.
 /// While a gate shows, further requests are ignored (the first one is answered first).
 void ThroughParentalGate(std::function<void()> action);
@@ -65,7 +67,7 @@ public:
     void OnClickKey(int key);
     /// The cancel cross: closes the gate and runs nothing.
     void OnClickCancel();
-    /// The back key cancels, as the cross does.
+    /// The back key cancels, as the cross does; a change of language rewords the question.
     void Update() override;
     void OnDestroy() override;
 
@@ -92,6 +94,8 @@ private:
     std::string question_;
     std::string typed_;
     GameObject* typedText_ = nullptr;  ///< shows the typed digits
+    SpriteTextMesh* questionText_ = nullptr;  ///< shows the question
+    int questionLanguage_ = -1;        ///< the catalogue's version the question is in
 };
 
 }  // namespace pawlour

@@ -192,6 +192,13 @@ TEST_F(MenuLanguageTest, TheGateAsksInTheParentsLanguage) {
     EXPECT_EQ(gate->Question(),
               std::string("Que font ") + numbers[gate->First()] + " fois " + numbers[gate->Second()] + " ?");
     EXPECT_EQ(Find("GateTitle")->Get<SpriteTextMesh>()->text, "Pour les adultes");
+    // A language chosen while the gate shows: the same question, reworded.
+    const std::string french = gate->Question();
+    Choose("en");
+    EXPECT_NE(gate->Question(), french);
+    EXPECT_EQ(gate->Question().rfind("What is ", 0), 0u) << gate->Question();
+    EXPECT_EQ(Find("GateQuestion")->Get<SpriteTextMesh>()->text, gate->Question());
+    EXPECT_EQ(Find("GateTitle")->Get<SpriteTextMesh>()->text, "For grown-ups");
 }
 
 // Headless runs are in English whatever the machine's locale, unless --lang says otherwise.
