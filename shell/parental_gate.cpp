@@ -55,9 +55,6 @@ void Picture(GameObject& o, std::string_view sprite, int order) {
     s.sortingOrder = order;
 }
 
-// A text of the catalogue: it follows the parent's language, also while the gate shows.
-void ParentWords(GameObject& o, std::string key, float size, Color color, int order);
-
 SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
     auto& t = o.Add<SpriteTextMesh>();
     t.text = std::move(text);
@@ -67,6 +64,7 @@ SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
     return t;
 }
 
+// A text of the catalogue: it follows the parent's language, also while the gate shows.
 void ParentWords(GameObject& o, std::string key, float size, Color color, int order) {
     Text(o, ParentText(key), size, color).sortingOrder = order;
     o.Add<TranslatedText>().key = std::move(key);
