@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -77,6 +78,18 @@ bool UseServicesFile(Runtime& rt, const Options& options, const std::string& set
     return true;
 }
 
+// The seed of the shared random generator. --seed gives it; else a replay that recorded its
+// game's seed plays with it, and a demo is one fixed play of the default seed. Any other start
+// draws it from the system's entropy, so the parental gate asks something new every time and
+// a child who watched once has learnt nothing.
+std::uint64_t ChooseSeed(const Options& options, std::optional<std::uint64_t> recorded) {
+    if (options.seed) return *options.seed;
+    if (recorded) return *recorded;
+    if (options.autoplay) return Random::kDefaultSeed;
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) ^ entropy();
+}
+
 // The time of the frame that the next Frame call runs: events pushed now belong to it.
 double NextFrameTime(const Runtime& rt) { return rt.Time().realtime + Runtime::kFrameTime; }
 
@@ -92,7 +105,6 @@ GameSession::~GameSession() {
 std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ostream& log, std::string& error) {
     std::unique_ptr<GameSession> s(new GameSession(options));
     Runtime& rt = s->rt_;
-    if (options.seed) rt.Rng().Seed(*options.seed);
     Application::quitRequested = false;
     // A file the player names is used only when it is a settings database or no file yet:
     // anything else is theirs, and is neither moved nor written.
@@ -107,6 +119,7 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     rt.UseSettings(SettingsStore::OpenFile(settingsFile));
     if (!UseServicesFile(rt, options, settingsFile, error)) return nullptr;
     if (!SetUpScenes(rt, options.dataDir, error)) return nullptr;
+    if (!options.lang.empty() && !rt.Texts().SetLanguage(options.lang, error)) return nullptr;
     const auto& build = rt.SceneList().Build();
     const std::string first = options.scene.empty() ? build.front() : options.scene;
     if (std::find(build.begin(), build.end(), first) == build.end()) {
@@ -116,14 +129,24 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
         return nullptr;
     }
     std::string replay = options.replayFile;
-    if (options.autoplay) replay = options.dataDir + "/demo/" + first + ".replay";
+    if (options.autoplay) {
+        replay = options.dataDir + "/demo/" + first + ".replay";
+        std::error_code ec;
+        if (!std::filesystem::exists(replay, ec)) {
+            error = "no demo for " + first;
+            return nullptr;
+        }
+    }
+    std::optional<std::uint64_t> recordedSeed;
     if (!replay.empty()) {
-        auto events = LoadReplay(replay, error);
+        auto events = LoadReplay(replay, error, &recordedSeed);
         if (!events) return nullptr;
         s->feed_ = ReplayFeed(std::move(*events));
         s->replaying_ = true;
     }
-    if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, error)) return nullptr;
+    s->seed_ = ChooseSeed(options, recordedSeed);
+    rt.Rng().Seed(s->seed_);
+    if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, s->seed_, error)) return nullptr;
     s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
     if (options.logScenes) TraceSceneLoads(rt, options.logTimes);
     rt.SceneList().Load(first);
@@ -293,6 +316,10 @@ int RunGame(const Options& options) {
     if (windowed) {
         auto window = Window::Open(why);
         if (window) {
+            // A grown-up at a window reads the system's language (when the game has it);
+            // headless runs keep to English, so their screenshots are the same everywhere.
+            std::string noCatalogue;
+            if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
             // The window is the live picture: a scene switch must not stall it.
             window->GetPainter().LookAhead(options.dataDir);
             std::string noSound;

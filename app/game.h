@@ -11,6 +11,7 @@
 // one line and runs headless instead.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -27,7 +28,9 @@ namespace pawlour {
 class GameSession {
 public:
     /// Sets up a game as `options` say and asks for its first scene; log lines go to `log`
-    /// while the session lives. Returns nullptr with a one-line `error` on bad options or
+    /// while the session lives. The random generator is seeded by --seed, else by the seed a
+    /// replay's first line records, else with the default seed for --autoplay, else from the
+    /// system's entropy. Returns nullptr with a one-line `error` on bad options or
     /// data (unknown scene, unreadable replay, unwritable record file).
     [[nodiscard]] static std::unique_ptr<GameSession> Start(const Options& options, std::ostream& log,
                                                             std::string& error);
@@ -51,6 +54,8 @@ public:
 
     [[nodiscard]] Runtime& Rt() { return rt_; }
     [[nodiscard]] const Options& GetOptions() const { return options_; }
+    /// The seed the shared random generator started from (see Start).
+    [[nodiscard]] std::uint64_t Seed() const { return seed_; }
 
 private:
     explicit GameSession(const Options& options);
@@ -64,6 +69,7 @@ private:
     ScreenshotPlan shots_;
     DumpPlan dumps_;
     LogSink previousSink_;
+    std::uint64_t seed_ = 0;  ///< the shared random generator's seed
 };
 
 /// Runs the game; returns the process exit code (0 normal end, 2 bad options or data).

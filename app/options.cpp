@@ -75,6 +75,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--photos", o.photosDir,
                    "keep the camera button's photos in DIR (a window keeps them in the pictures folder, "
                    "a headless run nowhere without it)");
+    app.add_option("--lang", o.lang,
+                   "the language of the texts a grown-up reads (data/texts/L.json; default: the system's in a "
+                   "window, English headless)");
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     try {
         app.parse(argc, argv);

@@ -36,6 +36,7 @@ struct Options {
     std::string replayFile;          ///< --replay: play the input of this replay file
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
     std::string photosDir;           ///< --photos: keep the camera button's photos here
+    std::string lang;                ///< --lang: the parent's language ("": the locale's in a window, English headless)
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

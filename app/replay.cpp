@@ -70,10 +70,24 @@ std::string ShortestFloat(float v) {
 
 }  // namespace
 
-std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name, std::string& error) {
+std::optional<std::uint64_t> RecordedSeed(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto words = SplitWords(line);
+    std::uint64_t seed = 0;
+    if (words.size() != 3 || words[0] != "#" || words[1] != "seed") return std::nullopt;
+    const char* end = words[2].data() + words[2].size();
+    auto [ptr, ec] = std::from_chars(words[2].data(), end, seed);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return seed;
+}
+
+std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name, std::string& error,
+                                                   std::optional<std::uint64_t>* seed) {
     std::vector<TimedEvent> events;
     std::string line;
+    if (seed) seed->reset();
     for (int number = 1; std::getline(in, line); ++number) {
+        if (number == 1 && seed) *seed = RecordedSeed(line);
         std::string_view text = line;
         if (auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -92,7 +106,8 @@ std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::
     return events;
 }
 
-std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error) {
+std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error,
+                                                  std::optional<std::uint64_t>* seed) {
     std::string why;
     auto text = ReadFileCapped(path, kReplayFileCap, why);
     if (!text) {
@@ -100,7 +115,7 @@ std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::
         return std::nullopt;
     }
     std::istringstream in(std::move(*text));
-    return ParseReplay(in, path, error);
+    return ParseReplay(in, path, error, seed);
 }
 
 std::string FormatEvent(const TimedEvent& e) {
@@ -123,8 +138,9 @@ std::span<const TimedEvent> ReplayFeed::TakeDue(double frameTime) {
     return std::span<const TimedEvent>(events_).subspan(first, next_ - first);
 }
 
-bool Recorder::Open(const std::string& path, std::string& error) {
+bool Recorder::Open(const std::string& path, std::uint64_t seed, std::string& error) {
     if (!file_.Open(path, error)) return false;
+    file_.Write("# seed " + std::to_string(seed) + "\n");
     file_.Write("# Pawlour replay: seconds, then down/move/up X Y in world units, or key back.\n");
     return file_.Flush(error);
 }

@@ -12,15 +12,21 @@
 // time of the frame that will receive the event, so a recorded game played back gets every
 // event in the same frame as before.
 //
+// A replay may record the seed of the game it was made in: a first line `# seed N` (a comment
+// to every other reader). The recorder writes it, so a recorded game plays back with the same
+// random draws (the parental gate's question among them).
+//
 // Positions are written with the fewest digits that read back to the same float, so a
 // recorded press lands on exactly the same point when it is played.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/output_file.h"
@@ -38,13 +44,19 @@ struct TimedEvent {
 inline constexpr size_t kMaxReplayEvents = 1'000'000;
 
 /// Reads replay text. `name` is the file name used in errors. On a bad line returns nothing
-/// and sets `error` to "NAME:LINE: what is wrong".
+/// and sets `error` to "NAME:LINE: what is wrong". When `seed` is given it is set to the seed
+/// of a first line `# seed N`, and left empty when the first line is anything else.
 [[nodiscard]] std::optional<std::vector<TimedEvent>> ParseReplay(std::istream& in, const std::string& name,
-                                                                 std::string& error);
+                                                                 std::string& error,
+                                                                 std::optional<std::uint64_t>* seed = nullptr);
 
 /// Reads the replay file at `path` (see ParseReplay); a file that cannot be read or is
 /// larger than kReplayFileCap is an error.
-[[nodiscard]] std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error);
+[[nodiscard]] std::optional<std::vector<TimedEvent>> LoadReplay(const std::string& path, std::string& error,
+                                                                std::optional<std::uint64_t>* seed = nullptr);
+
+/// The seed a replay's first line `line` records (`# seed N`, N a whole number), if any.
+[[nodiscard]] std::optional<std::uint64_t> RecordedSeed(std::string_view line);
 
 /// One line of replay text for `e`, without the line break.
 [[nodiscard]] std::string FormatEvent(const TimedEvent& e);
@@ -74,9 +86,9 @@ private:
 /// (or is killed) leaves the replay that was there before.
 class Recorder {
 public:
-    /// Starts the file for `path` and writes its header. Returns false with a one-line
-    /// `error` when it cannot be written.
-    bool Open(const std::string& path, std::string& error);
+    /// Starts the file for `path` and writes its header, first the line `# seed N` of the
+    /// game's `seed`. Returns false with a one-line `error` when it cannot be written.
+    bool Open(const std::string& path, std::uint64_t seed, std::string& error);
     /// Writes `e` and flushes it. Returns false with a one-line `error` when the write fails
     /// (a full disk).
     bool Write(const TimedEvent& e, std::string& error);

@@ -56,8 +56,8 @@ std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, Vec2 
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !Held()) return std::nullopt;
             mouseHeld_ = fingerHeld_ = false;
             return InputEvent{Kind::Up, lastWorld_};
-        case SDL_KEYDOWN:
-            if (e.key.repeat) return std::nullopt;
+        case SDL_KEYUP:
+            // The back key acts when it is let go, as Android's back button does.
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 return InputEvent{Kind::Back, {0.f, 0.f}};

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ads/rewarded_video.h"
 #include "minigames/mini_game1.h"
 #include "platform/components.h"
 #include "platform/log.h"
@@ -76,9 +75,8 @@ void BalloonSets::Start() {
 
 PAWLOUR_REGISTER(BalloonPopHome, c) { c.Op("OnClickHome", &BalloonPopHome::OnClickHome); }
 
-void BalloonPopHome::OnClickHome() {
-    LoadScene("Selection");
-    ShowRewardedVideoIfAny();
-}
+// Only the activities' and the selection's home buttons ask for a video: a mini-game's
+// goes home without one.
+void BalloonPopHome::OnClickHome() { LoadScene("Selection"); }
 
 }  // namespace pawlour

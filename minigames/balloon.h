@@ -11,7 +11,8 @@
 // by the number the Selection scene passed last, and hides the others.
 //
 // `BalloonPopHome` is the home button's operation: back to "Selection", where the game was
-// entered, with a rewarded video asked for as every home button does.
+// entered. It asks for no rewarded video: only the activities' and the selection's home
+// buttons do.
 #pragma once
 
 #include <vector>
@@ -60,7 +61,7 @@ public:
 class BalloonPopHome : public Component {
     PAWLOUR_COMPONENT(BalloonPopHome)
 public:
-    /// Asks for "Selection", then for a rewarded video (without waiting for it).
+    /// Asks for "Selection" (and for no rewarded video).
     void OnClickHome();
 };
 

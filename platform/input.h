@@ -55,8 +55,9 @@ public:
     [[nodiscard]] bool Held() const { return held_ != nullptr; }
     /// The object that the held press went to, or nullptr.
     [[nodiscard]] GameObject* HeldObject() const { return held_; }
-    /// True in the frame in which the back key was pressed (until the next input phase).
-    [[nodiscard]] bool BackPressed() const { return back_; }
+    /// True in the frame in which the back key was let go (until the next input phase): the
+    /// back key acts on release, as Android's back button does.
+    [[nodiscard]] bool BackReleased() const { return back_; }
 
     // The pointer as a switch read frame by frame, wherever it is and whatever it is over:
     // for controls that follow the finger across the whole screen (the spinner's swipes).

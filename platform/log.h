@@ -6,7 +6,8 @@
 //
 // A diagnostic is for whoever builds the game, not part of its own log: a fault of scene data
 // or wiring found while it runs (an operation invoked by name that nothing answers, a scene
-// file refused during play). Standard output stays exactly the game's lines.
+// file refused during play), or a remote configuration that could not be fetched or kept.
+// Standard output stays exactly the game's lines.
 #pragma once
 
 #include <functional>

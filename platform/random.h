@@ -9,6 +9,9 @@ namespace pawlour {
 
 class Random {
 public:
+    /// The seed the stream starts from until Seed is called: the one every demo plays with.
+    static constexpr std::uint64_t kDefaultSeed = 5489u;
+
     /// Starts the stream from `seed`.
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
@@ -19,7 +22,7 @@ public:
     [[nodiscard]] float Range(float lo, float hi);
 
 private:
-    std::mt19937_64 engine_{5489u};  ///< the stream; fixed default seed
+    std::mt19937_64 engine_{kDefaultSeed};  ///< the stream
 };
 
 }  // namespace pawlour

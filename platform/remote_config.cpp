@@ -90,7 +90,8 @@ void RemoteConfig::OnAnswer(const HttpResult& r) {
         }
         failure = doc.is_discarded() ? "the answer is not JSON" : "the answer is not a JSON object";
     }
-    Log::Warning("remote configuration: " + failure);
+    // Not one of the game's own lines: the family never hears of the network, a developer does.
+    Log::Diagnostic("remote configuration: " + failure);
     if (ReadCache()) {
         Complete(ConfigOrigin::Cached, failure);
     } else {
@@ -120,12 +121,12 @@ void RemoteConfig::WriteCache(const std::string& text) const {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush()) {
-            Log::Warning("remote configuration: cannot keep the answer in " + cacheFile_);
+            Log::Diagnostic("remote configuration: cannot keep the answer in " + cacheFile_);
             return;
         }
     }
     std::filesystem::rename(temp, cacheFile_, ec);
-    if (ec) Log::Warning("remote configuration: cannot keep the answer in " + cacheFile_);
+    if (ec) Log::Diagnostic("remote configuration: cannot keep the answer in " + cacheFile_);
 }
 
 }  // namespace pawlour

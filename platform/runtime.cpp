@@ -147,6 +147,11 @@ OutsideServices& Runtime::Services() {
 
 void Runtime::UseServices(std::unique_ptr<OutsideServices> services) { services_ = std::move(services); }
 
+TextCatalogue& Runtime::Texts() {
+    if (!texts_) texts_ = std::make_unique<TextCatalogue>(AssetLibrary().DataDir());
+    return *texts_;
+}
+
 void Runtime::Track(Component& c) {
     live_.push_back(&c);
     if (c.Class().HasUpdate()) updaters_.push_back(&c);

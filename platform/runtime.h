@@ -49,6 +49,7 @@
 #include "platform/random.h"
 #include "platform/sequence.h"
 #include "platform/slot_pool.h"
+#include "platform/texts.h"
 
 namespace pawlour {
 
@@ -196,6 +197,9 @@ public:
     [[nodiscard]] OutsideServices& Services();
     /// Makes `services` the runtime's outside services (the executable gives the file's).
     void UseServices(std::unique_ptr<OutsideServices> services);
+    /// The texts a parent reads, from the asset library's data folder, in English until a
+    /// language is chosen.
+    [[nodiscard]] TextCatalogue& Texts();
 
     // Scheduled operations (Component::Invoke and friends).
     void Schedule(Component& owner, std::string_view op, float delay, float rate, bool repeat);
@@ -255,6 +259,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<SettingsStore> settings_;  ///< made in memory on first use when not given
     std::unique_ptr<Assets> assets_;           ///< made on first use
+    std::unique_ptr<TextCatalogue> texts_;  ///< made on first use
     std::unique_ptr<OutsideServices> services_;  ///< made on first use when not given
 
     using OwnedObject = std::unique_ptr<GameObject, SlotPool<GameObject>::Deleter>;

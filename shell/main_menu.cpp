@@ -68,6 +68,9 @@ void MainMenu::NextEffect() { AddSwing(kGenericCompletion); }
 // ---- MainMenuButtons --------------------------------------------------------------------
 
 void MainMenuButtons::Start() {
+    // The listener's volume outlives scenes, so the switch shows what the child hears now
+    // (a switch muted in an earlier visit stays muted), not what the scene file starts with.
+    ShowSoundSwitch(AudioListener::volume == 0.f);
     if (Settings().GetInt("privacy") == 0) {
         GDPRPanel->SetActive(true);
         ispanel = true;
@@ -76,7 +79,7 @@ void MainMenuButtons::Start() {
 
 void MainMenuButtons::Update() {
     // The press that cancels a parental gate is the gate's alone.
-    if (!Runtime::Current().InputQueue().BackPressed() || ParentalGate::TakesBackKey()) return;
+    if (!Runtime::Current().InputQueue().BackReleased() || ParentalGate::TakesBackKey()) return;
     if (ispanel) {
         ClosePanel();
         return;
@@ -97,10 +100,14 @@ void MainMenuButtons::ClosePanel() {
 void MainMenuButtons::SoundHandle(int no) {
     if (no != 1 && no != 2) return;
     const bool off = no == 1;
+    ShowSoundSwitch(off);
+    AudioListener::volume = off ? 0.f : 1.f;
+}
+
+void MainMenuButtons::ShowSoundSwitch(bool off) {
     GameObject& soundSwitch = FindOrStandIn("sound-ON");
     soundSwitch.Need<SpriteDisplay>().sprite = off ? soundoff : soundon;
     soundSwitch.Need<SpriteButton>().ButtonNumber = off ? 2 : 1;
-    AudioListener::volume = off ? 0.f : 1.f;
 }
 
 // Every setting is committed when it is written, so leaving at once loses nothing.

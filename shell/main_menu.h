@@ -48,7 +48,8 @@ public:
     const Sprite* soundon = nullptr;   ///< icon of the sound switch while sound is on
     const Sprite* soundoff = nullptr;  ///< icon of the sound switch while sound is off
 
-    /// Shows the consent panel while "privacy" reads 0.
+    /// Shows the sound switch as the listener's volume is now (off when it is 0), and the
+    /// consent panel while "privacy" reads 0.
     void Start() override;
     /// The back key: closes the panels, or opens the rate-us panel (not yet rated) or the
     /// exit panel (rated).
@@ -80,6 +81,9 @@ public:
     GameObject* GDPRPanel = nullptr;   ///< the privacy-consent panel
 
 private:
+    /// The icon and the next press of "sound-ON": switching on when `off`, else off.
+    void ShowSoundSwitch(bool off);
+
     bool ispanel = false;
 };
 

@@ -1,6 +1,5 @@
 #include "shell/parental_gate.h"
 
-#include <array>
 #include <string_view>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "platform/components.h"
 #include "platform/input.h"
 #include "platform/runtime.h"
+#include "platform/texts.h"
 #include "platform/url_opener.h"
 
 namespace pawlour {
@@ -25,8 +25,18 @@ long long closedByBackInFrame = -1;  // frame count in which the back key closed
 // Above everything a scene draws: backdrop, panel, texts, keys.
 constexpr int kBackdropOrder = 200, kPanelOrder = 201, kTextOrder = 202, kKeyOrder = 203;
 
-constexpr std::array<std::string_view, 10> kNumberWords = {
-    "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+// The question in the parent's words: the catalogue's sentence with its two numbers
+// written out ("What is {first} times {second}?").
+std::string QuestionInWords(int first, int second) {
+    std::string question = ParentText("gate.question");
+    auto put = [&](std::string_view slot, int number) {
+        if (auto at = question.find(slot); at != std::string::npos)
+            question.replace(at, slot.size(), ParentText("gate.number." + std::to_string(number)));
+    };
+    put("{first}", first);
+    put("{second}", second);
+    return question;
+}
 
 const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
 
@@ -52,6 +62,12 @@ SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
     t.color = color;
     t.sortingOrder = kTextOrder;
     return t;
+}
+
+// A text of the catalogue: it follows the parent's language, also while the gate shows.
+void ParentWords(GameObject& o, std::string key, float size, Color color, int order) {
+    Text(o, ParentText(key), size, color).sortingOrder = order;
+    o.Add<TranslatedText>().key = std::move(key);
 }
 
 void Pressable(GameObject& o, GameObject& gate, Vec2 size, std::string op, int number) {
@@ -94,7 +110,7 @@ void ParentalGate::Ask(std::function<void()> action) {
     action_ = std::move(action);
     first_ = RandomRange(3, 10);
     second_ = RandomRange(4, 10);
-    question_ = "What is " + std::string(kNumberWords[first_]) + " times " + std::string(kNumberWords[second_]) + "?";
+    question_ = QuestionInWords(first_, second_);
     typed_.clear();
     showing = this;
     Build();
@@ -106,8 +122,9 @@ void ParentalGate::Build() {
     Picture(backdrop, "gate-backdrop", kBackdropOrder);
     backdrop.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // takes every press beside the keys
     Picture(Part(gate, "GatePanel", {0.f, 0.4f}), "gate-panel", kPanelOrder);
-    Text(Part(gate, "GateTitle", {0.f, 3.0f}), "For grown-ups", 0.42f, kInk);
-    Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    ParentWords(Part(gate, "GateTitle", {0.f, 3.0f}), "gate.title", 0.42f, kInk, kTextOrder);
+    questionText_ = &Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    questionLanguage_ = Runtime::Current().Texts().Version();
     typedText_ = &Part(gate, "GateTyped", {0.f, 1.0f});
     Text(*typedText_, "", 0.55f, {0.85f, 0.3f, 0.45f, 1.f});
     ShowTyped();
@@ -116,7 +133,7 @@ void ParentalGate::Build() {
         Picture(key, "gate-key", kKeyOrder);
         Pressable(key, gate, {1.3f, 1.25f}, "OnClickKey", digit == 0 ? 10 : digit);
         GameObject& label = Part(key, "Digit", {0.f, 0.f});
-        Text(label, std::to_string(digit), 0.5f, {1.f, 1.f, 1.f, 1.f}).sortingOrder = kKeyOrder + 1;
+        ParentWords(label, "gate.key." + std::to_string(digit), 0.5f, {1.f, 1.f, 1.f, 1.f}, kKeyOrder + 1);
     }
     GameObject& cancel = Part(gate, "GateCancel", kCancelPosition);
     Picture(cancel, "gate-cancel", kKeyOrder);
@@ -149,7 +166,13 @@ void ParentalGate::OnClickCancel() {
 }
 
 void ParentalGate::Update() {
-    if (showing != this || !Runtime::Current().InputQueue().BackPressed()) return;
+    // The same question, in the words of a language chosen while the gate shows.
+    if (showing == this && questionLanguage_ != Runtime::Current().Texts().Version()) {
+        questionLanguage_ = Runtime::Current().Texts().Version();
+        question_ = QuestionInWords(first_, second_);
+        questionText_->text = question_;
+    }
+    if (showing != this || !Runtime::Current().InputQueue().BackReleased()) return;
     closedByBackInFrame = Runtime::Current().Time().frameCount;
     Close();
 }

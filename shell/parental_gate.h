@@ -4,7 +4,8 @@
 //
 // The gate is a panel laid over the running scene: "For grown-ups", a multiplication written
 // in words ("What is seven times four?"), the digits typed so far, ten number keys and a
-// cancel cross. The factors are drawn from the shared random generator (3 to 9 and 4 to 9),
+// cancel cross. Its words are the parent's language's (data/texts/, platform/texts.h), read
+// when it is asked. The factors are drawn from the shared random generator (3 to 9 and 4 to 9),
 // so every answer has two digits and guessing one is a one-in-ninety chance. The second
 // digit decides: the right answer closes the gate and runs the action; a wrong one closes it
 // and runs nothing. The cancel cross and the back key close it and run nothing. The gate
@@ -40,6 +41,8 @@
 
 namespace pawlour {
 
+class SpriteTextMesh;
+
 /// Shows the gate over the running scene; `action` runs once, when a grown-up answers right.
 /// While a gate shows, further requests are ignored (the first one is answered first).
 void ThroughParentalGate(std::function<void()> action);
@@ -64,7 +67,7 @@ public:
     void OnClickKey(int key);
     /// The cancel cross: closes the gate and runs nothing.
     void OnClickCancel();
-    /// The back key cancels, as the cross does.
+    /// The back key cancels, as the cross does; a change of language rewords the question.
     void Update() override;
     void OnDestroy() override;
 
@@ -91,6 +94,8 @@ private:
     std::string question_;
     std::string typed_;
     GameObject* typedText_ = nullptr;  ///< shows the typed digits
+    SpriteTextMesh* questionText_ = nullptr;  ///< shows the question
+    int questionLanguage_ = -1;        ///< the catalogue's version the question is in
 };
 
 }  // namespace pawlour

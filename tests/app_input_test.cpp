@@ -46,9 +46,9 @@ SDL_Event Finger(Uint32 type, float x, float y, SDL_FingerID id) {
     e.tfinger.x = x, e.tfinger.y = y, e.tfinger.fingerId = id;
     return e;
 }
-SDL_Event Key(SDL_Keycode key, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint8 repeat = 0) {
+SDL_Event Key(Uint32 type, SDL_Keycode key, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint8 repeat = 0) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.sym = key, e.key.keysym.scancode = code, e.key.repeat = repeat;
     return e;
 }
@@ -85,9 +85,12 @@ TEST(PointerTranslatorTest, OnePointerFromMouseOrFingerAndTheBackKey) {
          {Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), Finger(SDL_FINGERDOWN, 0.2f, 0.5f, 2), Finger(SDL_FINGERMOTION, 0.3f, 0.5f, 2),
           Finger(SDL_FINGERUP, 0.3f, 0.5f, 2), Finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
          {Kind::Down, Kind::Up}},
-        {"escape and the Android back button; held keys do not repeat", {1280, 720},
-         {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK, SDL_SCANCODE_AC_BACK), Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1), Key(SDLK_a)},
+        {"escape and the Android back button act when let go; a held key's repeats do nothing", {1280, 720},
+         {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1), Key(SDL_KEYUP, SDLK_ESCAPE),
+          Key(SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK), Key(SDL_KEYUP, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK),
+          Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYUP, SDLK_a)},
          {Kind::Back, Kind::Back}},
+        {"the back key held down does nothing yet", {1280, 720}, {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYDOWN, SDLK_AC_BACK)}, {}},
         {"losing the focus during a press releases it", {1280, 720},
          {MouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), FocusLost(), MouseButton(SDL_MOUSEBUTTONUP, 640, 360), FocusLost()},
          {Kind::Down, Kind::Up}},

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/game.h"
@@ -17,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
+#include "shell/parental_gate.h"
 
 namespace pawlour {
 
@@ -30,7 +32,7 @@ public:
     void OnPointerDrag() override { ++drags; }
     void OnPointerUp() override { Note("released after " + std::to_string(drags) + " drag steps"); }
     void Update() override {
-        if (Object().Owner().InputQueue().BackPressed()) Note("back");
+        if (Object().Owner().InputQueue().BackReleased()) Note("back");
     }
 
 private:
@@ -117,6 +119,28 @@ TEST(ReplayFileTest, WrittenEventsReadBackExactly) {
     }
 }
 
+TEST(ReplayFileTest, AFirstLineMayRecordTheSeed) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> seed;
+    } cases[] = {
+        {"# seed 7\n1 down 0 0\n", 7u},
+        {"#   seed   18446744073709551615\r\n", 18446744073709551615u},
+        {"# Pawlour replay\n# seed 7\n", std::nullopt},  // only the first line says it
+        {"# seed -1\n", std::nullopt},
+        {"# seed 7 8\n", std::nullopt},
+        {"1 down 0 0\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream in(c.text);
+        std::string error;
+        std::optional<std::uint64_t> seed = 99u;
+        ASSERT_TRUE(ParseReplay(in, "s", error, &seed)) << error;
+        EXPECT_EQ(seed, c.seed);
+    }
+}
+
 TEST(ReplayFileTest, EventsGoToTheFrameWhoseTimeReachesThem) {
     std::istringstream in("0.0167 down 0 0\n0.033 move 1 0\n0.035 move 2 0\n0.05 up 2 0\n");
     std::string error;
@@ -198,9 +222,9 @@ TEST_F(RecordReplayTest, AGameRecordedInAWindowReplaysHeadlessWithTheSameLogLine
             if (frame == 40) button(SDL_MOUSEBUTTONUP, {-0.4f, -0.7f});
             if (frame == 70) button(SDL_MOUSEBUTTONDOWN, {3.7f, 2.5f});
             if (frame == 71) button(SDL_MOUSEBUTTONUP, {3.7f, 2.5f});
-            if (frame == 100) {
+            if (frame == 99 || frame == 100) {  // the back key acts when it is let go
                 SDL_Event e{};
-                e.type = SDL_KEYDOWN;
+                e.type = frame == 99 ? SDL_KEYDOWN : SDL_KEYUP;
                 e.key.keysym.sym = SDLK_ESCAPE;
                 SDL_PushEvent(&e);
             }
@@ -241,6 +265,55 @@ TEST_F(RecordReplayTest, AGameRecordedInAWindowReplaysHeadlessWithTheSameLogLine
     }
 }
 
+// The seed: --seed, else the one a replay recorded, else the default for a demo, else the
+// system's entropy, so two starts without --seed ask the parental gate's question of two
+// different seeds.
+TEST_F(RecordReplayTest, TheSeedComesFromTheOptionsTheReplayOrTheSystem) {
+    dir.Write("seeded.replay", "# seed 7\n0.5 down 0 0\n");
+    dir.Write("unseeded.replay", "0.5 down 0 0\n");
+    std::filesystem::create_directories(dir.File("demo"));
+    dir.Write(std::string("demo/") + kJournalScene + ".replay", "0.5 down 0 0\n");
+    auto seedOf = [&](std::optional<std::uint64_t> seed, std::string replay, bool autoplay) {
+        Options o = options;
+        o.headless = true;
+        o.seed = seed;
+        o.replayFile = std::move(replay);
+        o.autoplay = autoplay;
+        std::ostringstream log;
+        std::string error;
+        auto session = GameSession::Start(o, log, error);
+        EXPECT_TRUE(session) << error;
+        return session ? session->Seed() : 0u;
+    };
+    EXPECT_EQ(seedOf(9u, "", false), 9u);
+    EXPECT_EQ(seedOf(9u, dir.File("seeded.replay"), false), 9u);
+    EXPECT_EQ(seedOf(std::nullopt, dir.File("seeded.replay"), false), 7u);
+    EXPECT_EQ(seedOf(std::nullopt, "", true), Random::kDefaultSeed);
+    const std::uint64_t first = seedOf(std::nullopt, "", false);
+    EXPECT_NE(first, seedOf(std::nullopt, "", false));
+    EXPECT_NE(first, seedOf(std::nullopt, dir.File("unseeded.replay"), false));
+}
+
+// What a child sees: the gate's first question is not the same on every start.
+TEST_F(RecordReplayTest, StartsWithoutASeedAskTheGatesFirstQuestionOfTheirOwn) {
+    std::filesystem::copy(std::string(PAWLOUR_DATA_DIR) + "/texts", dir.File("texts"));
+    std::set<std::string> asked;
+    for (int start = 0; start < 8; ++start) {
+        Options o = options;
+        o.headless = true;
+        std::ostringstream log;
+        std::string error;
+        auto session = GameSession::Start(o, log, error);
+        ASSERT_TRUE(session) << error;
+        ASSERT_TRUE(session->RunFrame(error)) << error;
+        ThroughParentalGate([] {});
+        ASSERT_NE(ParentalGate::Showing(), nullptr);
+        asked.insert(ParentalGate::Showing()->Question());
+    }
+    // 42 questions: eight starts on one of them would happen once in 10^11.
+    EXPECT_GT(asked.size(), 1u);
+}
+
 TEST_F(RecordReplayTest, BadReplaysAndRecordFilesStopTheGameWithOneLine) {
     dir.Write("bad.replay", "0.5 down 1 2\n0.6 hop 1 2\n");
     struct Case {
@@ -252,7 +325,7 @@ TEST_F(RecordReplayTest, BadReplaysAndRecordFilesStopTheGameWithOneLine) {
         {"bad line", dir.File("bad.replay"), "", false, dir.File("bad.replay") + ":2: unknown event \"hop\" (down, move, up or key)"},
         {"missing file", dir.File("none.replay"), "", false, dir.File("none.replay") + ": cannot be read"},
         {"a folder", dir.Path(), "", false, dir.Path() + ": cannot be read"},
-        {"no demo for the scene", "", "", true, dir.File(std::string("demo/") + kJournalScene + ".replay") + ": cannot be read"},
+        {"no demo for the scene", "", "", true, std::string("no demo for ") + kJournalScene},
         {"record into a missing folder", "", dir.File("no/such/dir/x.replay"), false,
          dir.File("no/such/dir/x.replay") + ": cannot be written (No such file or directory)"},
     };

@@ -235,11 +235,11 @@ TEST_F(InputTest, ScreenPixelsTurnIntoWorldPointsThroughTheCamera) {
 
 TEST_F(InputTest, TheBackKeyIsPressedForOneFrame) {
     rt.InputQueue().Push({InputEvent::Kind::Back});
-    EXPECT_FALSE(rt.InputQueue().BackPressed());
+    EXPECT_FALSE(rt.InputQueue().BackReleased());
     Frame();
-    EXPECT_TRUE(rt.InputQueue().BackPressed());
+    EXPECT_TRUE(rt.InputQueue().BackReleased());
     Frame();
-    EXPECT_FALSE(rt.InputQueue().BackPressed());
+    EXPECT_FALSE(rt.InputQueue().BackReleased());
 }
 
 TEST_F(InputTest, ASceneLoadForgetsTheHeldPress) {

@@ -143,6 +143,38 @@ TEST_F(MainMenuTest, SoundSwitchAlternatesAndLeavesTheSettingsAlone) {
     EXPECT_EQ(rt.Settings().GetInt("privacy"), 1);  // the one key there was
 }
 
+// Muted, off to the choice of activities and home again: the switch shows the silence, and
+// its next press brings the sound back. Unmuted, a trip changes nothing.
+TEST_F(MainMenuTest, TheSoundSwitchShowsTheSoundAsItIsAfterASceneTrip) {
+    MenuGame g(1, 0);
+    Runtime& rt = g.rt;
+    const Sprite* on = g.buttons->soundon;
+    const Sprite* off = g.buttons->soundoff;
+    auto tripToSelectionAndHome = [&] {
+        g.Press("play");
+        rt.Advance(0.5f);
+        ASSERT_EQ(CurrentSceneName(), "Selection");
+        g.Press("homebtn");
+        rt.Advance(0.5f);
+        ASSERT_EQ(CurrentSceneName(), "MainMenu");
+    };
+    struct Step {
+        const char* what;
+        float volumeAfterPress;
+        const Sprite* icon;
+        int number;
+    } steps[] = {{"muted", 0.f, off, 2}, {"sound back on", 1.f, on, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        g.Press("sound-ON");
+        EXPECT_EQ(AudioListener::volume, s.volumeAfterPress);
+        tripToSelectionAndHome();
+        EXPECT_EQ(AudioListener::volume, s.volumeAfterPress);
+        EXPECT_EQ(Find("sound-ON")->Get<SpriteDisplay>()->sprite, s.icon);
+        EXPECT_EQ(Find("sound-ON")->Get<SpriteButton>()->ButtonNumber, s.number);
+    }
+}
+
 TEST_F(MainMenuTest, SettingsRowFansOutAndFoldsOneButtonAtATime) {
     MenuGame g(1, 0);
     Runtime& rt = g.rt;

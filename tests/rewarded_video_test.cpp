@@ -304,7 +304,8 @@ TEST_F(RewardedVideoTest, AdvertsOffDoNothingAtAllAndOfflineOnlyToasts) {
 }
 
 // The real game: the first scene hears "EnableGameAds": true, and the bath's home button then
-// shows the video over the next scene; its close button gives the game back.
+// shows the video over the next scene; its close button gives the game back. The balloon
+// pop's home button, a mini-game's, goes home without one.
 TEST(RewardedVideoGameTest, TheBathsHomeButtonShowsTheVideoAndCloseReturns) {
     nettest::LoopbackServer server;
     server.SetConfig(R"({"EnableGameAds": true})");
@@ -325,13 +326,21 @@ TEST(RewardedVideoGameTest, TheBathsHomeButtonShowsTheVideoAndCloseReturns) {
     rt.Advance(2.5f);
     ASSERT_EQ(CurrentSceneName(), "MainMenu");
     ASSERT_TRUE(AdmobIntilization::_instance && AdmobIntilization::_instance->HasRewardedAvaiable());
-    rt.SceneList().Load("1bathing");
-    rt.Advance(0.5f);
     auto press = [&](float x, float y) {
         rt.InputQueue().Push({InputEvent::Kind::Down, {x, y}});
         rt.InputQueue().Push({InputEvent::Kind::Up, {x, y}});
         rt.Frame(Runtime::kFrameTime);
     };
+    rt.SceneList().Load("Shapes");
+    rt.Advance(0.5f);
+    press(-8.1f, 4.2f);  // the balloon pop's home button
+    rt.Advance(0.5f);
+    EXPECT_EQ(CurrentSceneName(), "Selection");
+    EXPECT_EQ(Find("RewardedVideo"), nullptr);
+    EXPECT_EQ(rt.Time().timeScale, 1.f);
+
+    rt.SceneList().Load("1bathing");
+    rt.Advance(0.5f);
     press(-8.1f, 4.2f);  // the bath's home button
     rt.Advance(0.5f);
     EXPECT_EQ(CurrentSceneName(), "Selection");

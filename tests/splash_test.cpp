@@ -20,6 +20,7 @@
 #include "platform/settings.h"
 #include "shell/splash_scene.h"
 #include "tests/app_fixture.h"
+#include "tests/exe_fixture.h"
 #include "tests/loopback_server.h"
 
 namespace pawlour {
@@ -280,6 +281,17 @@ TEST(SplashGameTest, AServerAnswerAndAServerThatNeverAnswers) {
     const double menu = TimeOf(stalled, kMenuAsked);
     EXPECT_GT(menu, 3.0 - 1e-6);  // not before the time-out has run out
     EXPECT_LT(menu, 3.0 + 0.5);   // and promptly after it
+}
+
+// The game's own lines stay on standard output; the failed fetch is said on standard error.
+TEST(SplashGameTest, AFailedFetchIsSaidOnStandardError) {
+    apptest::TempDir dir;
+    nettest::LoopbackServer server;
+    const std::string services = dir.Write("fails.json", "{\"remote_config_url\": \"" + server.Url("/missing") + "\"}");
+    auto run = apptest::RunPawlour(dir, "--headless --seconds 1 --services '" + services + "'");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.find("remote configuration"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("remote configuration: "), std::string::npos) << run.err;
 }
 
 TEST(SplashGameTest, ABadServicesFileIsOneLineAndExitCodeTwo) {

@@ -16,6 +16,9 @@ Scene objects named "WatchAdsPopUpControll", "LockAdverts", "UiLayer", "WatchAds
 coin popup shakes the scene's coin counter (tools/coin_counter.py) when the coins are too few.
 """
 
+import json
+import os
+
 LAYER = 65                      # the dim layer, over the coin counter (60) too
 POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
 PADLOCK = 23                    # above the make-up room's circles (22); below every popup
@@ -23,10 +26,13 @@ CONTROLLER = "WatchAdsPopUpControll"
 TEXT = "#8E2F55"
 SCREEN_Y = 0.2                  # where the cards stand; a backdrop under one is moved back down
 
-# Words the popups show for the parent (the child reads the pictures).
-PARENT_WORDS = {
-    "no_video": ["No video is ready just now.", "Please try again later."],
-}
+# The keys of the words the popups show for the parent (the child reads the pictures), in
+# the parent's texts (data/texts/).
+NO_VIDEO_WORDS = ["locks.novideo.line1", "locks.novideo.line2"]
+
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "texts", "en.json")) as _f:
+    _ENGLISH = json.load(_f)  # the texts a parent reads, by key
 
 
 def _obj(name, pos=(0, 0), active=True, scale=None, comps=None, children=None):
@@ -85,12 +91,15 @@ def _close(name, pos, target, op):
 
 
 def _card(name, title, children, backdrop):
+    """`title` is a key of the parent's texts (data/texts/): English in the file, the parent's
+    language once shown."""
     kids = []
     if backdrop:  # a popup of its own in a scene without the layer: it dims the room itself
         kids.append(_obj(name + "Backdrop", (0, -SCREEN_Y), comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
     kids += [
         _obj(name + "Card", comps=[_sprite("locks-popup", POPUP), _collider(6.4, 4.4)]),
-        _obj(name + "Title", (0, 1.5), comps=[_text(title, 0.34)]),
+        _obj(name + "Title", (0, 1.5), comps=[_text(_ENGLISH[title], 0.34),
+                                              {"type": "TranslatedText", "key": title}]),
         _obj(name + "Padlock", (0, 0.3), scale=(0.8, 0.8), comps=[_sprite("locks-big-padlock", ON_POPUP)]),
     ] + children
     return _obj(name, (0, SCREEN_Y), active=False, children=kids)
@@ -99,11 +108,11 @@ def _card(name, title, children, backdrop):
 def _no_video_note():
     """What the watch popup shows when no video is ready: a sleepy television for the child,
     two lines for the parent, and a soft "no"; hidden until then."""
-    top, bottom = PARENT_WORDS["no_video"]
+    top, bottom = NO_VIDEO_WORDS
     return _obj("NoVideo", active=False, comps=[{"type": "AudioSource", "clip": "no"}], children=[
         _obj("NoVideoTv", (0, 0.3), comps=[_sprite("locks-no-video", ON_POPUP)]),
-        _obj("NoVideoWords1", (0, -1.05), comps=[_text(top, 0.24)]),
-        _obj("NoVideoWords2", (0, -1.45), comps=[_text(bottom, 0.24)]),
+        _obj("NoVideoWords1", (0, -1.05), comps=[_text(_ENGLISH[top], 0.24), {"type": "TranslatedText", "key": top}]),
+        _obj("NoVideoWords2", (0, -1.45), comps=[_text(_ENGLISH[bottom], 0.24), {"type": "TranslatedText", "key": bottom}]),
     ])
 
 
@@ -113,7 +122,7 @@ def watch_popup(lock_paths, layer=True):
     watch = _obj("WatchBtn", (0, -1.35), comps=[
         _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
         _button("WatchAdsPop/WatchBtn", "WatchRewardedVideo"), {"type": "ConsumeAbleAds"}])
-    popup = _card("WatchAdsPop", "Watch to unlock!",
+    popup = _card("WatchAdsPop", "locks.watch.title",
                   [watch, _no_video_note(), _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
                   backdrop=not layer)
     popup["components"].append({"type": "NoVideoNote", "Note": "WatchAdsPop/NoVideo",
@@ -156,4 +165,4 @@ def coin_popup(price, close_target, close_op, watch_instead=None):
             # the watch popup first: closing this popup hides the button, which then hears no more
             _button(CONTROLLER, "WatchAdsPopOpen", watch_instead), _button(close_target, close_op)]))
     return [_obj("ScoreLocking", comps=[{"type": "ScoreLocking", "ScoreForLock": price}]),
-            _card("ScorePopUp", "Unlock with coins!", kids, backdrop=True)]
+            _card("ScorePopUp", "locks.coins.title", kids, backdrop=True)]

@@ -6,6 +6,16 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "data", "scenes")
+with open(os.path.join(HERE, "..", "data", "texts", "en.json")) as _f:
+    ENGLISH = json.load(_f)  # the texts a parent reads, by key
+
+
+def words_of(words):
+    """(text, key): words written "@key" are the catalogue's text of key (English in the file,
+    the parent's language once the game shows them); any other words are shown as they are."""
+    if words.startswith("@"):
+        return ENGLISH[words[1:]], words[1:]
+    return words, None
 
 
 def obj(name, pos=(0, 0), tag=None, active=True, rot=0.0, scale=(1, 1), comps=None, children=None):
@@ -45,11 +55,16 @@ def button(target, op, number=0):
 
 
 def text(words, order, size=0.4, color="#5B3AA6"):
-    return {"type": "SpriteTextMesh", "text": words, "size": size, "color": color, "sortingOrder": order}
+    return {"type": "SpriteTextMesh", "text": words_of(words)[0], "size": size, "color": color, "sortingOrder": order}
 
 
 def label(name, words, pos, order, size=0.4, color="#5B3AA6"):
-    return obj(name, pos, comps=[text(words, order, size, color)])
+    """A text; "@key" words are the catalogue's and follow the parent's language."""
+    key = words_of(words)[1]
+    comps = [text(words, order, size, color)]
+    if key:
+        comps.append({"type": "TranslatedText", "key": key})
+    return obj(name, pos, comps=comps)
 
 
 def sound(name, clip=None, loop=False):
@@ -70,7 +85,7 @@ def door(name, pos, scene, art="btn-home", size=1.1, order=30, video=False):
 
 def pill(name, pos, words, target, op, order, colour="green", number=0):
     """A wide button with a word on it."""
-    size = 0.36 if len(words) < 8 else 0.28
+    size = 0.36 if len(words_of(words)[0]) < 8 else 0.28
     return obj(name, pos, comps=[sprite("menu-pill-" + colour, order), collider(3.3, 0.9, (0, 0.05)),
                                  button(target, op, number)],
                children=[label(name + "Text", words, (0, 0.1), order + 1, size, "#FFFFFF")])

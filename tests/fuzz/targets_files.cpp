@@ -7,6 +7,7 @@
 #include "platform/build_tree.h"
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -44,11 +45,15 @@ void Scene(std::string_view bytes) {
 void Replay(std::string_view bytes) {
     std::istringstream in{std::string(bytes)};
     std::string error;
-    const auto events = ParseReplay(in, "fuzz.replay", error);
+    std::optional<std::uint64_t> seed;
+    const auto events = ParseReplay(in, "fuzz.replay", error, &seed);
     if (!events) {
         FuzzCheck(OneLine(error), "a replay error is one line");
         return;
     }
+    const size_t first = bytes.find_first_not_of(" \t");
+    FuzzCheck(!seed || (first != std::string_view::npos && bytes[first] == '#'),
+              "only a first line that is a comment records a seed");
     for (size_t i = 1; i < events->size(); ++i)
         FuzzCheck((*events)[i].time >= (*events)[i - 1].time, "replay times never go back");
 }
