@@ -39,12 +39,15 @@ install(FILES ${PAWLOUR_DIST_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAD
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package).
 set(CPACK_PACKAGE_NAME pawlour)
 set(CPACK_PACKAGE_VENDOR "The Pawlour developers")
-set(CPACK_PACKAGE_CONTACT "The Pawlour developers <pawlour@localhost>")
+set(PAWLOUR_PACKAGE_CONTACT "The Pawlour developers <pawlour@example.org>" CACHE STRING
+    "The maintainer named in the Debian package")
+set(CPACK_PACKAGE_CONTACT "${PAWLOUR_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pet-makeover game for young children")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pawlour is a game for children of three to seven: pick an activity and groom a cartoon
-pet with tools dragged onto it: a bath, a spa, make-up and dress-up, with a balloon
-pop and a spinner to play between them and coins to unlock new items.
+    "Pawlour is a game for children of three to seven: pick an activity and groom
+a cartoon pup with tools dragged onto it: a bath, a spa, make-up and
+dress-up, with a balloon pop and a spinner to play between them and coins
+to unlock new items.
 .
 The code is under the MIT licence; the art and sounds under CC BY 4.0.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
@@ -52,6 +55,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-games-link.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the executable links (dpkg-shlibdeps reads its NEEDED
 # entries, so every library linked later is picked up by itself); the font is a file the
