@@ -285,6 +285,7 @@ int RunGame(const Options& options) {
     if (windowed) {
         auto window = Window::Open(why);
         if (window) {
+            window->SetIcon(options.dataDir + "/icon.png");
             // The window is the live picture: a scene switch must not stall it.
             window->GetPainter().LookAhead(options.dataDir);
             std::string noSound;
