@@ -320,6 +320,7 @@ int RunGame(const Options& options) {
             // headless runs keep to English, so their screenshots are the same everywhere.
             std::string noCatalogue;
             if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
+            window->SetIcon(options.dataDir + "/icon.png");
             // The window is the live picture: a scene switch must not stall it.
             window->GetPainter().LookAhead(options.dataDir);
             std::string noSound;

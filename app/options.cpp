@@ -1,5 +1,6 @@
 #include "app/options.h"
-#include "platform/build_tree.h"
+
+#include "app/data_folder.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -45,15 +46,17 @@ const CLI::Validator kSeed(
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
-    o.dataDir = PAWLOUR_DATA_DIR;
     CLI::App app{"Pawlour: a pet-makeover game for children.", "pawlour"};
+    app.set_version_flag("--version", "pawlour " PAWLOUR_VERSION, "print the game's version and exit");
     app.add_option("--scene", o.scene, "start in scene NAME instead of the first scene of the build");
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame, as fast as possible");
     app.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(kSeconds);
     app.add_option("--seed", o.seed, "seed of the shared random generator")->check(kSeed);
     app.add_flag("--log-times", o.logTimes, "put the game time before each log line");
     app.add_flag("--log-scenes", o.logScenes, "write \"scene NAME\" on standard error at each scene load");
-    app.add_option("--data", o.dataDir, "the data folder (default: the project's data/)");
+    app.add_option("--data", o.dataDir,
+                   "the data folder (default: share/pawlour beside the executable's folder, the build tree's "
+                   "data/ when run from it, else pawlour/ in $XDG_DATA_DIRS)");
     app.add_option("--settings", o.settingsFile, "the settings database file");
     app.add_option("--services", o.servicesFile,
                    "the services file: outside addresses, ids, simulated adverts (default: DATA/services.json)");
@@ -102,11 +105,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         std::cout << app.help();
         exitCode = 0;
         return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
+        exitCode = 0;
+        return std::nullopt;
     } catch (const CLI::ParseError& e) {
         std::cerr << "pawlour: " << e.what() << '\n';
         exitCode = 2;
         return std::nullopt;
     }
+    std::string noData;
+    auto dataDir = FindDataFolder(o.dataDir, noData);
+    if (!dataDir) {
+        std::cerr << "pawlour: " << noData << '\n';
+        exitCode = 2;
+        return std::nullopt;
+    }
+    o.dataDir = std::move(*dataDir);
     exitCode = 0;
     return o;
 }

@@ -1,5 +1,7 @@
 #include "app/window.h"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 
 #include "app/painter.h"
@@ -91,6 +93,13 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->painter_ = std::make_unique<Painter>(w->renderer_);
     return w;
+}
+
+void Window::SetIcon(const std::string& file) {
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
 }
 
 Window::~Window() {

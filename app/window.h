@@ -69,6 +69,9 @@ public:
     /// the painter does not draw (its art is still being made) leaves the one shown before.
     void Present(Runtime& rt);
     [[nodiscard]] Painter& GetPainter() { return *painter_; }
+    /// Gives the window the game's icon, the PNG `file` (the data folder's icon.png), as the
+    /// desktop shows it in the task bar. A picture that cannot be read leaves SDL's default.
+    void SetIcon(const std::string& file);
     /// True when the renderer is SDL's software one.
     [[nodiscard]] bool SoftwareRenderer() const { return software_; }
     [[nodiscard]] SDL_Window* Handle() const { return window_; }

@@ -2,4 +2,5 @@
 
 namespace pawlour {
 const char* BuildTreeDataDir() { return PAWLOUR_BUILD_TREE_DATA; }
+const char* BuildTreeBinaryDir() { return PAWLOUR_BUILD_TREE_BINARY; }
 }  // namespace pawlour
