@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -12,15 +15,28 @@ namespace pawlour {
 namespace {
 constexpr int kFirstChannels = 32;   // a scene plays a few sounds at once
 constexpr int kMostChannels = 256;   // a bug that plays sounds every frame must not grow this forever
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes a dozen lines of its own to standard error when a machine has no sound card,
+// around the one failure SDL reports; the game says it in one line of its own instead.
+void QuietenSoundLibrary() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+}
 }  // namespace
 
 std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& error) {
+    QuietenSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no sound: ") + SDL_GetError();
+        error = "no sound device: playing silent";
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = std::string("no sound: ") + Mix_GetError();
+        error = "no sound device: playing silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
