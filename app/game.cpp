@@ -290,12 +290,9 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
     return session.Finish(error) ? 0 : Fail(error);
 }
 
-}  // namespace
 
-int RunGame(const Options& options) {
-    CatchStopSignals();
-    // Art rasterized once is kept in the user's cache folder for the next start.
-    TextureCache::SetRasterDir(DefaultRasterDir());
+// The game from its first scene to its end, in a window or headless.
+int PlayGame(const Options& options) {
     std::string error;
     auto session = GameSession::Start(options, std::cout, error);
     if (!session) return Fail(error);
@@ -340,6 +337,19 @@ int RunGame(const Options& options) {
     }
     session.reset();
     std::cout.flush();
+    return code;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    CatchStopSignals();
+    // Art rasterized once is kept in the user's cache folder for the next start.
+    const std::filesystem::path rasterDir = DefaultRasterDir();
+    TextureCache::SetRasterDir(rasterDir);
+    const int code = PlayGame(options);
+    // Once the game is over, so that no start waits for it.
+    if (!rasterDir.empty()) TrimRasterCache(rasterDir);
     return code;
 }
 
