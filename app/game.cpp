@@ -309,6 +309,7 @@ int PlayGame(const Options& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Fail("no window can be opened (" + why + ")");
         }
+        window->SetIcon(options.dataDir + "/art/pet-body.svg");  // the pup, as on the menu entry
         // The window is the live picture: a scene switch must not stall it.
         window->GetPainter().LookAhead(options.dataDir);
         std::string noSound;

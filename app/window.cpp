@@ -1,5 +1,7 @@
 #include "app/window.h"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 
 #include "app/painter.h"
@@ -91,6 +93,25 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
     w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->painter_ = std::make_unique<Painter>(w->renderer_);
     return w;
+}
+
+void Window::SetIcon(const std::string& svgPath) {
+    constexpr int kSide = 256;  // what desktops scale down from for their task bars and switchers
+    SDL_RWops* rw = SDL_RWFromFile(svgPath.c_str(), "rb");
+    if (!rw) return;
+    // Tall art keeps its shape: drawn to the square's height, centred across it.
+    SDL_Surface* art = IMG_LoadSizedSVG_RW(rw, 0, kSide);
+    SDL_RWclose(rw);
+    if (!art) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_NONE);  // the art's own alpha, not blended on black
+        SDL_Rect at{(kSide - art->w) / 2, (kSide - art->h) / 2, art->w, art->h};
+        SDL_BlitSurface(art, nullptr, icon, &at);
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_FreeSurface(art);
 }
 
 Window::~Window() {

@@ -68,6 +68,9 @@ public:
     /// Draws the frame of `rt`, shows or hides the cursor as it asks, and presents; a frame
     /// the painter does not draw (its art is still being made) leaves the one shown before.
     void Present(Runtime& rt);
+    /// Gives the window the picture of the SVG file `svgPath` as its icon (the task bar's and
+    /// the window switcher's); a file that cannot be read leaves the desktop's default.
+    void SetIcon(const std::string& svgPath);
     [[nodiscard]] Painter& GetPainter() { return *painter_; }
     /// True when the renderer is SDL's software one.
     [[nodiscard]] bool SoftwareRenderer() const { return software_; }
