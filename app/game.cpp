@@ -290,7 +290,6 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
     return session.Finish(error) ? 0 : Fail(error);
 }
 
-
 // The game from its first scene to its end, in a window or headless.
 int PlayGame(const Options& options) {
     std::string error;
