@@ -185,13 +185,18 @@ constexpr double kAfterInput = 3.0;  // seconds a headless game runs on after it
 // Without --seconds a window runs until it is closed, and a headless game ends when its input
 // is over: a few seconds after a replay's last event, or after the start when it has no
 // replay. So `--headless --autoplay` plays the demo and stops, and nothing spins for ever.
+// A game that wanted a window and found no display stands in for that window: it ends with
+// its replay, and without one it plays until it is stopped.
 bool GameSession::Finished() const {
     if (Application::quitRequested) return true;  // the exit panel's yes: leave as a closed window does
     if (shots_.Pending() || dumps_.Pending()) return false;
     if (options_.seconds) return rt_.Time().realtime + 1e-9 >= *options_.seconds;
-    const double inputEnds = replaying_ ? feed_.EndTime() : 0.0;
-    return options_.headless && feed_.Done() && rt_.Time().realtime >= inputEnds + kAfterInput;
+    if (!runsHeadless_ || !feed_.Done()) return false;
+    if (replaying_) return rt_.Time().realtime >= feed_.EndTime() + kAfterInput;
+    return options_.headless && rt_.Time().realtime >= kAfterInput;
 }
+
+bool GameSession::HasAnEnd() const { return options_.seconds || replaying_ || options_.headless; }
 
 bool DisplayAvailable(std::string& why) {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -204,6 +209,21 @@ bool DisplayAvailable(std::string& why) {
 #else
     (void)why;
     return true;
+#endif
+}
+
+void UseNamedDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return;  // whoever set it knows which driver they want
+    // Only the displays the environment names: SDL would otherwise fall back to a window
+    // that nobody sees, and the game would run there unseen and unpaced.
+    std::string drivers;
+    for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        const char* v = std::getenv(variable);
+        if (v && *v) drivers += std::string(drivers.empty() ? "" : ",") + driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
 }
 
@@ -247,15 +267,19 @@ struct AlbumInUse {
 };
 
 // Frames run as fast as the CPU allows, except while the game waits for something from
-// outside: then they keep to real time, so the game waits as long as the network takes.
+// outside (then they keep to real time, so the game waits as long as the network takes) and
+// in a game that nothing but a signal ends (kept to real time throughout, so it never spins
+// a core for ever).
 int RunHeadless(GameSession& session) {
     using WallClock = std::chrono::steady_clock;
     std::string error;
     Runtime& rt = session.Rt();
+    session.MarkHeadless();
+    const bool paced = !session.HasAnEnd();
     std::optional<WallClock::time_point> wallAnchor;
     double gameAnchor = 0.0;
     while (!session.Finished() && !StopAsked()) {
-        if (rt.Services().Waiting()) {
+        if (paced || rt.Services().Waiting()) {
             if (!wallAnchor) wallAnchor = WallClock::now(), gameAnchor = rt.Time().realtime;
             const auto due = *wallAnchor + std::chrono::duration_cast<WallClock::duration>(
                                                std::chrono::duration<double>(rt.Time().realtime - gameAnchor));
@@ -297,35 +321,35 @@ int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
     return session.Finish(error) ? 0 : Fail(error);
 }
 
-}  // namespace
-
-int RunGame(const Options& options) {
-    CatchStopSignals();
-    // Art rasterized once is kept in the user's cache folder for the next start.
-    TextureCache::SetRasterDir(DefaultRasterDir());
+// The game from its first scene to its end, in a window or headless.
+int PlayGame(const Options& options) {
     std::string error;
     auto session = GameSession::Start(options, std::cout, error);
     if (!session) return Fail(error);
     int code = 0;
     std::string why;
-    bool windowed = !options.headless && DisplayAvailable(why);
-    if (windowed && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display (") + SDL_GetError() + ")";
-        windowed = false;
-    }
-    if (windowed) {
+    if (!options.headless && DisplayAvailable(why)) {
+        // A display is named: the family expects a window there, so a window that cannot
+        // open is the end, not a game running where nobody sees it.
+        UseNamedDisplay();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return Fail(std::string("no window can be opened (") + SDL_GetError() + ")");
         auto window = Window::Open(why);
-        if (window) {
-            // A grown-up at a window reads the system's language (when the game has it);
-            // headless runs keep to English, so their screenshots are the same everywhere.
-            std::string noCatalogue;
-            if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
-            window->SetIcon(options.dataDir + "/icon.png");
-            // The window is the live picture: a scene switch must not stall it.
-            window->GetPainter().LookAhead(options.dataDir);
-            std::string noSound;
-            auto audio = MixerOutput::Open(noSound);
-            if (!audio) std::cerr << "pawlour: " << noSound << "; playing without sound\n";
+        if (!window) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return Fail("no window can be opened (" + why + ")");
+        }
+        // A grown-up at a window reads the system's language (when the game has it);
+        // headless runs keep to English, so their screenshots are the same everywhere.
+        std::string noCatalogue;
+        if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
+        window->SetIcon(options.dataDir + "/icon.png");  // the pup, as on the menu entry
+        // The window is the live picture: a scene switch must not stall it.
+        window->GetPainter().LookAhead(options.dataDir);
+        std::string noSound;
+        auto audio = MixerOutput::Open(noSound);
+        if (!audio) std::cerr << "pawlour: " << noSound << '\n';
+        {
             // In a window a grown-up is at the screen: links passed through the gate really
             // open. Headless runs keep recording them.
             SystemUrlOpener opener;
@@ -333,14 +357,12 @@ int RunGame(const Options& options) {
             auto album = MakeAlbum(options, true);
             AlbumInUse useAlbum(album.get());
             code = RunWindowed(*session, *window, audio.get());
-            session.reset();  // the runtime's sources go before the sound device
-            audio.reset();
-        } else {
-            windowed = false;
         }
+        session.reset();  // the runtime's sources go before the sound device
+        audio.reset();
         window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (windowed) return code;
+        return code;
     }
     if (!options.headless) std::cerr << "pawlour: " << why << "; running headless\n";
     {
@@ -350,6 +372,19 @@ int RunGame(const Options& options) {
     }
     session.reset();
     std::cout.flush();
+    return code;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    CatchStopSignals();
+    // Art rasterized once is kept in the user's cache folder for the next start.
+    const std::filesystem::path rasterDir = DefaultRasterDir();
+    TextureCache::SetRasterDir(rasterDir);
+    const int code = PlayGame(options);
+    // Once the game is over, so that no start waits for it.
+    if (!rasterDir.empty()) TrimRasterCache(rasterDir);
     return code;
 }
 

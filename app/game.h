@@ -7,8 +7,10 @@
 // Both end after --seconds of game time (on the unscaled clock, so a paused game still ends)
 // once every screenshot is taken.
 //
-// Without --headless the game wants a window; on a machine with no display it says so in
-// one line and runs headless instead.
+// Without --headless the game wants a window. On a machine with no display named at all it
+// says so in one line and runs headless instead, paced at real time unless --seconds or a
+// replay ends it; when a display is named but no window opens there (a dead DISPLAY), it
+// says so in one line and exits with code 2.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +50,15 @@ public:
     /// Ends the game as a normal end does: the record file is completed (it takes its name
     /// only now). Returns false with a one-line `error` when it cannot be written.
     bool Finish(std::string& error);
-    /// True once --seconds have passed and every screenshot and dump is written (never without
-    /// --seconds).
+    /// True once --seconds have passed and every screenshot and dump is written; without
+    /// --seconds, for a headless run, a few seconds after its input is over (a stand-in for a
+    /// window without a replay never finishes).
     [[nodiscard]] bool Finished() const;
+    /// True when something ends the game besides a signal or a closed window: --seconds, a
+    /// replay or --headless.
+    [[nodiscard]] bool HasAnEnd() const;
+    /// Marks the session as run without a window from now on.
+    void MarkHeadless() { runsHeadless_ = true; }
 
     [[nodiscard]] Runtime& Rt() { return rt_; }
     [[nodiscard]] const Options& GetOptions() const { return options_; }
@@ -64,6 +72,7 @@ private:
     Runtime rt_;
     ReplayFeed feed_;
     bool replaying_ = false;  ///< a replay file feeds the input
+    bool runsHeadless_ = false;  ///< frames run without a window
     Recorder recorder_;
     std::string recordError_;  ///< the first failed write of the record file
     ScreenshotPlan shots_;
@@ -80,5 +89,8 @@ int RunGame(const Options& options);
 /// True when a window can be tried here: on desktop Linux, a display or an SDL video driver
 /// is named in the environment. Otherwise `why` says what is missing.
 [[nodiscard]] bool DisplayAvailable(std::string& why);
+/// Limits SDL's video drivers to the displays the environment names (unless SDL_VIDEODRIVER
+/// chooses one), so no window is opened where nobody can see it.
+void UseNamedDisplay();
 
 }  // namespace pawlour

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/painter.h"
 #include "app/screenshot.h"
@@ -48,11 +49,56 @@ bool PhotoAlbum::Take(const Runtime& rt, std::string_view subject, std::string& 
 }
 
 std::string DefaultPhotoFolder() {
+    const std::string pictures = PicturesFolder();
+    if (pictures.empty()) return {};
+    return (std::filesystem::path(pictures) / "Pawlour").string();
+}
+
+std::string PicturesFolder() {
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    if (pictures && *pictures) return (std::filesystem::path(pictures) / "Pawlour").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home) return (std::filesystem::path(home) / "Pictures" / "Pawlour").string();
+    if (pictures && *pictures) return pictures;
+    const char* homeVar = std::getenv("HOME");
+    const std::string home = homeVar ? homeVar : "";
+    const char* configVar = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path config;
+    if (configVar && configVar[0] == '/') config = configVar;
+    else if (!home.empty()) config = std::filesystem::path(home) / ".config";
+    if (!config.empty()) {
+        std::ifstream dirs(config / "user-dirs.dirs");
+        std::string found;
+        for (std::string line; std::getline(dirs, line);)
+            if (auto value = PicturesLine(line, home)) found = *value;  // the last one counts, as in a shell
+        if (!found.empty()) return found;
+    }
+    if (!home.empty()) return (std::filesystem::path(home) / "Pictures").string();
     return {};
+}
+
+std::optional<std::string> PicturesLine(std::string_view line, const std::string& home) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return std::nullopt;
+    line.remove_prefix(start);
+    constexpr std::string_view kName = "XDG_PICTURES_DIR=\"";
+    if (line.substr(0, kName.size()) != kName) return std::nullopt;
+    line.remove_prefix(kName.size());
+    std::string value;
+    bool closed = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            closed = true;
+            break;
+        }
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        value += line[i];
+    }
+    if (!closed) return std::nullopt;
+    // The file holds either "$HOME/..." or an absolute path; anything else is not a folder.
+    if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) {
+        if (home.empty()) return std::nullopt;
+        value = home + value.substr(5);
+    }
+    if (value.empty() || value[0] != '/') return std::nullopt;
+    return value;
 }
 
 std::string PhotoFileName(std::string_view subject, std::time_t when) {

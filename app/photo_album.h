@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,18 @@ private:
     std::unique_ptr<OffscreenCanvas> canvas_;  ///< made at the first photo
 };
 
-/// The user's album: $XDG_PICTURES_DIR/Pawlour, else $HOME/Pictures/Pawlour; "" when
-/// neither variable is set.
+/// The user's album: Pawlour/ in the pictures folder; "" when there is none.
 [[nodiscard]] std::string DefaultPhotoFolder();
+
+/// The user's pictures folder, found as `xdg-user-dir PICTURES` finds it: $XDG_PICTURES_DIR,
+/// else the XDG_PICTURES_DIR line of user-dirs.dirs in $XDG_CONFIG_HOME (default
+/// ~/.config), else ~/Pictures; "" when none of them gives a folder.
+[[nodiscard]] std::string PicturesFolder();
+
+/// The folder a line of user-dirs.dirs gives for the pictures, with "$HOME" made `home`:
+/// XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path in double quotes; nothing for
+/// other lines, and for a value that is neither.
+[[nodiscard]] std::optional<std::string> PicturesLine(std::string_view line, const std::string& home);
 
 /// The file name of a photo of `subject` taken at `when` (local time), without the folder:
 /// SUBJECT-YYYY-MM-DD-HHMMSS.png. Characters of `subject` that a file name should not carry

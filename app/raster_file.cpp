@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -152,6 +153,7 @@ CachedRaster LoadRaster(const std::filesystem::path& dir, std::string_view file,
         Fits(h, fileHash, askedWidth, askedHeight, static_cast<uint64_t>(st.st_size))) {
         r.surface = ReadPixels(fd, h);
         r.opaque = h.opaque == 1;
+        if (r.surface) futimens(fd, nullptr);  // used now: the last to go when the cache is trimmed
     }
     close(fd);
     return r;
@@ -189,6 +191,31 @@ void SaveRaster(const std::filesystem::path& dir, std::string_view file, int ask
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) std::filesystem::remove(temp, ec);
+}
+
+void TrimRasterCache(const std::filesystem::path& dir, std::uintmax_t capBytes) {
+    struct Entry {
+        std::filesystem::file_time_type used;
+        std::uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() != ".raster" || !it->is_regular_file(ec)) continue;
+        Entry e{it->last_write_time(ec), it->file_size(ec), it->path()};
+        if (ec) continue;  // gone meanwhile: another game trimmed it
+        total += e.bytes;
+        entries.push_back(std::move(e));
+    }
+    if (total <= capBytes) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const Entry& e : entries) {
+        if (total <= capBytes) break;
+        if (std::filesystem::remove(e.path, ec) || !ec) total -= e.bytes;
+    }
 }
 
 }  // namespace pawlour

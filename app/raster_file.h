@@ -9,9 +9,16 @@
 // ever saves time. Entries are written under a temporary name and renamed, so a reader never
 // sees half of one, and two games running at once never mix theirs.
 //
-// Both functions touch nothing shared and may run on worker threads.
+// Each entry read is marked as used (its modification time set to now), so the folder keeps
+// a least-recently-used order: TrimRasterCache, run when a game ends, removes the entries used
+// longest ago until the folder is under its cap. Art is rasterized at the size the window
+// shows it, so the entries of a window size no longer played at are the ones left unused,
+// and they go first.
+//
+// LoadRaster and SaveRaster touch nothing shared and may run on worker threads.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -22,6 +29,9 @@ namespace pawlour {
 /// The folder the game keeps its rasterized art in: $XDG_CACHE_HOME/pawlour, else
 /// ~/.cache/pawlour; empty when neither variable gives an absolute path.
 [[nodiscard]] std::filesystem::path DefaultRasterDir();
+
+/// The most the rasterized art may take on disk once a game ends: a few window sizes' worth.
+constexpr std::uintmax_t kRasterCacheCap = 64ull << 20;
 
 /// A picture read back from the cache.
 struct CachedRaster {
@@ -38,5 +48,9 @@ struct CachedRaster {
 /// write leaves the cache as it was.
 void SaveRaster(const std::filesystem::path& dir, std::string_view file, int width, int height,
                 const SDL_Surface& surface, bool opaque);
+
+/// Removes entries of `dir`, least recently used first, until those left take at most
+/// `capBytes`; files that are not entries (and entries being written) are left alone.
+void TrimRasterCache(const std::filesystem::path& dir, std::uintmax_t capBytes = kRasterCacheCap);
 
 }  // namespace pawlour

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shared_library.h"
-
 namespace pawlour {
 
 bool IsWebAddress(const std::string& url) {
@@ -67,83 +65,74 @@ HttpResult::Status StatusOf(CURLcode code, bool tooBig) {
     }
 }
 
-// libcurl's functions, from the library opened at the first download
-// (platform/shared_library.h says why not at the start).
-struct Curl {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) init = nullptr;
-    decltype(&curl_easy_setopt) setopt = nullptr;
-    decltype(&curl_easy_perform) perform = nullptr;
-    decltype(&curl_easy_getinfo) getinfo = nullptr;
-    decltype(&curl_easy_cleanup) cleanup = nullptr;
-    decltype(&curl_easy_strerror) strerror = nullptr;
-    std::string error;  ///< why there is no libcurl; empty when every function is there
-};
-
-Curl LoadCurl() {
-    static SharedLibrary lib("libcurl.so.4");  // the ABI of every libcurl since 7.16
-    Curl c;
-    const bool found = lib.Find(c.globalInit, "curl_global_init") && lib.Find(c.init, "curl_easy_init") &&
-                       lib.Find(c.setopt, "curl_easy_setopt") && lib.Find(c.perform, "curl_easy_perform") &&
-                       lib.Find(c.getinfo, "curl_easy_getinfo") && lib.Find(c.cleanup, "curl_easy_cleanup") &&
-                       lib.Find(c.strerror, "curl_easy_strerror");
-    if (!found) {
-        c.error = lib.Error();
-        return c;
-    }
-    c.globalInit(CURL_GLOBAL_DEFAULT);
-    return c;
+// libcurl's global state is set up by whichever worker downloads first (the others wait for
+// it here), so a game that never downloads never pays for it.
+void InitCurlOnce() {
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)init;  // a failure shows in curl_easy_init, which then gives no handle
 }
 
-// Opened once, by whichever worker downloads first; the others wait for it here.
-const Curl& CurlLibrary() {
-    static const Curl curl = LoadCurl();
-    return curl;
+// Sets every option of one download; the first option libcurl refuses is named in `error`
+// (one line), and the download does not start: a refused limit or protocol list would
+// otherwise let it run weaker than asked.
+template <class Value>
+bool SetOption(CURL* curl, CURLoption option, const char* name, Value value, std::string& error) {
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (code == CURLE_OK) return true;
+    error = std::string("libcurl refused the option ") + name + ": " + curl_easy_strerror(code);
+    return false;
 }
+
+#define PAWLOUR_SET(option, value) SetOption(curl, option, #option, value, error)
+
+bool SetOptions(CURL* curl, Job& job, Transfer& t, std::string& error) {
+    return PAWLOUR_SET(CURLOPT_URL, job.url.c_str()) &&
+           // Only the web: neither the first address nor a redirect may name a file or anything else.
+           PAWLOUR_SET(CURLOPT_PROTOCOLS_STR, "http,https") &&
+           PAWLOUR_SET(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+           PAWLOUR_SET(CURLOPT_FOLLOWLOCATION, 1L) &&
+           PAWLOUR_SET(CURLOPT_MAXREDIRS, job.limits.maxRedirects) &&
+           PAWLOUR_SET(CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000.0)) &&
+           PAWLOUR_SET(CURLOPT_NOSIGNAL, 1L) &&  // time-outs without signals: we run on threads
+           PAWLOUR_SET(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes)) &&
+           PAWLOUR_SET(CURLOPT_WRITEFUNCTION, &OnBody) &&
+           PAWLOUR_SET(CURLOPT_WRITEDATA, &t) &&
+           PAWLOUR_SET(CURLOPT_XFERINFOFUNCTION, &OnProgress) &&
+           PAWLOUR_SET(CURLOPT_XFERINFODATA, &t) &&
+           PAWLOUR_SET(CURLOPT_NOPROGRESS, 0L) &&
+           PAWLOUR_SET(CURLOPT_ACCEPT_ENCODING, "") &&  // what curl can decode
+           PAWLOUR_SET(CURLOPT_USERAGENT, "Pawlour");
+}
+
+#undef PAWLOUR_SET
 
 void RunTransfer(Job& job, const std::atomic<bool>& stopping) {
     HttpResult& r = job.result;
-    const Curl& lib = CurlLibrary();
-    if (!lib.error.empty()) {
-        r.status = HttpResult::Status::Failed;
-        r.error = lib.error;
-        return;
-    }
-    CURL* curl = lib.init();
+    InitCurlOnce();
+    CURL* curl = curl_easy_init();
     if (!curl) {
         r.error = "could not start a download";
         return;
     }
     Transfer t{&job, &stopping};
-    lib.setopt(curl, CURLOPT_URL, job.url.c_str());
-    // Only the web: neither the first address nor a redirect may name a file or anything else.
-    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib.setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
-    lib.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.timeoutSeconds * 1000.0));
-    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we run on threads
-    lib.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
-    lib.setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    lib.setopt(curl, CURLOPT_WRITEDATA, &t);
-    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    lib.setopt(curl, CURLOPT_XFERINFODATA, &t);
-    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    lib.setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // what curl can decode
-    lib.setopt(curl, CURLOPT_USERAGENT, "Pawlour");
-    const CURLcode code = lib.perform(curl);
-    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &r.httpCode);
+    if (!SetOptions(curl, job, t, r.error)) {
+        curl_easy_cleanup(curl);
+        r.status = HttpResult::Status::Failed;
+        return;
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.httpCode);
     char* type = nullptr;
-    if (lib.getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
     char* last = nullptr;
-    if (lib.getinfo(curl, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) r.finalUrl = last;
-    lib.cleanup(curl);
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) r.finalUrl = last;
+    curl_easy_cleanup(curl);
 
     if (code != CURLE_OK) {
         r.status = StatusOf(code, t.tooBig);
         r.error = r.status == HttpResult::Status::TooBig
                       ? "the answer is larger than " + std::to_string(job.limits.maxBytes) + " bytes"
-                      : lib.strerror(code);
+                      : curl_easy_strerror(code);
         r.body.clear();
     } else if (r.httpCode >= 300 || r.httpCode == 0) {
         r.status = HttpResult::Status::HttpError;

@@ -36,9 +36,10 @@ inline std::string ReadWhole(const std::string& path) {
 }
 
 /// Runs `pawlour ARGS` (ARGS as a shell would split them) inside `dir`, with its settings
-/// in dir/settings.db, for at most two minutes.
-inline ExeRun RunPawlour(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.Path() + "' && timeout 120 " + std::string(PAWLOUR_BINARY) +
+/// in dir/settings.db, for at most two minutes; `env`, when given, is what env(1) changes in
+/// its environment ("-u WAYLAND_DISPLAY DISPLAY=:9").
+inline ExeRun RunPawlour(const TempDir& dir, const std::string& args, const std::string& env = "") {
+    const std::string command = "cd '" + dir.Path() + "' && timeout 120 env " + env + " " + std::string(PAWLOUR_BINARY) +
                                 " --settings settings.db " + args + " >'" + dir.File("run.out") + "' 2>'" +
                                 dir.File("run.err") + "'";
     const int status = std::system(command.c_str());

@@ -32,6 +32,21 @@ void ExpectOneErrorLine(const ExeRun& run, const std::string& start) {
     EXPECT_EQ(lines[0].rfind("pawlour: " + start, 0), 0u) << lines[0];
 }
 
+// A display is named but nothing answers there: the game says so and ends, instead of
+// playing in a window nobody sees.
+TEST(HardeningTest, ADisplayThatDoesNotAnswerEndsWithOneLine) {
+    TempDir dir;
+    int display = 90;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
+    // SDL opens D-Bus on its way to the display; under the sanitizers libdbus's buffers,
+    // kept until the process ends, are not the game's leak.
+    const std::string lsan = "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(PAWLOUR_SOURCE_DIR) +
+                             "/tests/lsan-system.supp";
+    const auto run = RunPawlour(dir, "", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + lsan + " DISPLAY=:" +
+                                             std::to_string(display));
+    ExpectOneErrorLine(run, "no window can be opened");
+}
+
 TEST(HardeningTest, OptionsThatCannotMeanATimeOrASeedAreRefused) {
     TempDir dir;
     const struct {

@@ -91,6 +91,32 @@ TEST(HttpClientTest, RefusedAndNonWebAddressesFail) {
     EXPECT_EQ(ftp->status, Status::BadUrl);
 }
 
+// A limit libcurl will not take fails that download with one line naming the option; the
+// download never runs without it.
+TEST(HttpClientTest, ALimitLibcurlRefusesFailsTheDownload) {
+    struct Refused {
+        const char* option;
+        HttpLimits limits;
+    };
+    const Refused cases[] = {
+        {"CURLOPT_MAXREDIRS", {.maxRedirects = -5}},
+        {"CURLOPT_MAXFILESIZE_LARGE", {.maxBytes = SIZE_MAX}},
+    };
+    nettest::LoopbackServer server;
+    server.SetConfig("{}");
+    auto http = HttpClient::MakeCurl(1);
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.option);
+        std::optional<HttpResult> result;
+        auto ticket = http->Get(server.Url("/config"), c.limits, [&](const HttpResult& r) { result = r; });
+        ASSERT_TRUE(DeliverUntil(*http, [&] { return result.has_value(); }));
+        EXPECT_EQ(result->status, Status::Failed);
+        EXPECT_TRUE(result->body.empty());
+        EXPECT_NE(result->error.find(c.option), std::string::npos) << result->error;
+        EXPECT_EQ(result->error.find('\n'), std::string::npos) << result->error;
+    }
+}
+
 TEST(HttpClientTest, AnswersComeOnlyInDeliverAndNotAfterTheTicketIsDropped) {
     nettest::LoopbackServer server;
     server.SetConfig("{}");

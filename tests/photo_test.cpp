@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ namespace {
 
 using apptest::RgbAt;
 using apptest::TempDir;
+namespace fs = std::filesystem;
 
 // The picture's pixel of a world point (the whole 1280×720 canvas is the camera's view).
 SDL_Point Pixel(Vec2 world) {
@@ -210,17 +213,64 @@ TEST(PhotoFileNameTest, NamedByActivityAndLocalTimeWithNothingButPlainCharacters
     EXPECT_EQ(PhotoFileName("", 0), "photo-1970-01-01-000000.png");
 }
 
-TEST(PhotoFolderTest, PicturesFolderElseHomePicturesInAPawlourFolder) {
-    const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    const std::string keep = pictures ? pictures : "";
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("XDG_PICTURES_DIR", "/tmp/pics", 1);
-    EXPECT_EQ(DefaultPhotoFolder(), "/tmp/pics/Pawlour");
-    unsetenv("XDG_PICTURES_DIR");
-    setenv("HOME", "/home/kid", 1);
-    EXPECT_EQ(DefaultPhotoFolder(), "/home/kid/Pictures/Pawlour");
-    if (pictures) setenv("XDG_PICTURES_DIR", keep.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
+// The environment the pictures folder is found from, put back as it was after each test.
+class PhotoFolderTest : public ::testing::Test {
+protected:
+    PhotoFolderTest() {
+        for (const char* name : kVariables)
+            if (const char* v = std::getenv(name)) kept_[name] = v;
+        setenv("HOME", dir.Path().c_str(), 1);
+        unsetenv("XDG_PICTURES_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    ~PhotoFolderTest() override {
+        for (const char* name : kVariables)
+            if (kept_.count(name)) setenv(name, kept_[name].c_str(), 1);
+            else unsetenv(name);
+    }
+    void WriteUserDirs(const fs::path& config, const std::string& text) {
+        fs::create_directories(config);
+        std::ofstream(config / "user-dirs.dirs") << text;
+    }
+    static constexpr const char* kVariables[] = {"HOME", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"};
+    std::map<std::string, std::string> kept_;
+    TempDir dir;
+};
+
+TEST_F(PhotoFolderTest, ThePicturesFolderIsFoundAsXdgUserDirFindsIt) {
+    const std::string home = dir.Path();
+    const struct {
+        const char* what;
+        const char* userDirs;  ///< the file in ~/.config; nullptr: none
+        const char* pictures;  ///< XDG_PICTURES_DIR; nullptr: unset
+        std::string expected;
+    } cases[] = {
+        {"no file", nullptr, nullptr, home + "/Pictures/Pawlour"},
+        {"the variable wins", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/tmp/pics", "/tmp/pics/Pawlour"},
+        {"$HOME in the file", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                              "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, home + "/Bilder/Pawlour"},
+        {"an absolute path, the last line counts", "XDG_PICTURES_DIR=\"/old\"\n  XDG_PICTURES_DIR=\"/media/kid/Fotos\"\n",
+         nullptr, "/media/kid/Fotos/Pawlour"},
+        {"an escaped quote", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", nullptr, home + "/My \"Pics\"/Pawlour"},
+        {"a relative path is not a folder", "XDG_PICTURES_DIR=\"Bilder\"\n", nullptr, home + "/Pictures/Pawlour"},
+        {"an unclosed quote is not a folder", "XDG_PICTURES_DIR=\"$HOME/Bilder\n", nullptr, home + "/Pictures/Pawlour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fs::path(home) / ".config");
+        if (c.userDirs) WriteUserDirs(fs::path(home) / ".config", c.userDirs);
+        if (c.pictures) setenv("XDG_PICTURES_DIR", c.pictures, 1);
+        else unsetenv("XDG_PICTURES_DIR");
+        EXPECT_EQ(DefaultPhotoFolder(), c.expected);
+    }
+}
+
+TEST_F(PhotoFolderTest, UserDirsIsReadFromXdgConfigHome) {
+    const fs::path config = fs::path(dir.Path()) / "elsewhere";
+    WriteUserDirs(config, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    WriteUserDirs(fs::path(dir.Path()) / ".config", "XDG_PICTURES_DIR=\"$HOME/Wrong\"\n");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(DefaultPhotoFolder(), dir.Path() + "/Bilder/Pawlour");
 }
 
 // Through the executable: --photos keeps the dress-up's photo; a headless run without it

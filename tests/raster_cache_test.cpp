@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
 
 #include "app/painter.h"
 #include "app/raster_file.h"
@@ -124,6 +127,46 @@ TEST_F(RasterCacheTest, AFlippedOpaqueMarkIsMadeAnew) {
         f.put('\x01');
     }
     EXPECT_EQ(DrawnColour(glass), kBackground);
+}
+
+// Over its cap the folder loses the entries used longest ago: here those of window sizes
+// played at days ago, while an old entry read again today stays; other files stay.
+TEST_F(RasterCacheTest, OverItsCapTheLeastRecentlyUsedEntriesGo) {
+    const std::string file = "<svg/>";
+    const int widths[] = {100, 200, 300, 400};  // one picture at four window sizes
+    std::map<int, fs::path> entryOf;
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 4; ++i) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, widths[i], widths[i] * 9 / 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SaveRaster(cache, file, s->w, s->h, *s, true);
+        SDL_FreeSurface(s);
+        const auto entries = Entries();
+        for (const fs::path& e : entries)
+            if (!std::count_if(entryOf.begin(), entryOf.end(), [&](auto& kv) { return kv.second == e; }))
+                entryOf[widths[i]] = e;
+        // The 100 wide entry was used four days ago, 200 three, 300 two; 400 an hour ago.
+        fs::last_write_time(entryOf[widths[i]], now - (i == 3 ? std::chrono::hours(1) : std::chrono::hours(24 * (4 - i))));
+    }
+    ASSERT_EQ(entryOf.size(), 4u);
+    std::ofstream(cache / "notes.txt") << std::string(100000, 'x');
+    std::ofstream(cache / "x.raster.tmp1-0") << std::string(100000, 'x');
+    // Read again now: the oldest entry becomes the most recently used.
+    SDL_FreeSurface(LoadRaster(cache, file, 100, 56).surface);
+
+    std::uintmax_t total = 0;
+    for (auto& [w, e] : entryOf) total += fs::file_size(e);
+    TrimRasterCache(cache, total);  // at the cap: nothing goes
+    EXPECT_EQ(Entries().size(), 6u);
+
+    // Room for the two newest in use (100 read now, 400 an hour ago) and nothing more.
+    TrimRasterCache(cache, fs::file_size(entryOf[100]) + fs::file_size(entryOf[400]));
+    EXPECT_TRUE(fs::exists(entryOf[100]));
+    EXPECT_TRUE(fs::exists(entryOf[400]));
+    EXPECT_FALSE(fs::exists(entryOf[200]));
+    EXPECT_FALSE(fs::exists(entryOf[300]));
+    EXPECT_TRUE(fs::exists(cache / "notes.txt"));
+    EXPECT_TRUE(fs::exists(cache / "x.raster.tmp1-0"));
 }
 
 TEST(RasterDirTest, TheUsersCacheFolderFollowsXdgThenHome) {
