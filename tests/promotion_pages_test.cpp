@@ -1,9 +1,13 @@
 // Reading the promotion strip's pages: HTML documents through XPath, the store's details
 // page, the sheet's text, ids as data, and the gate in front of pictures from outside.
 #include <gtest/gtest.h>
-#include "platform/build_tree.h"
+#include <zlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "tests/build_tree_paths.h"
 
 #include "platform/file_read.h"
 #include "platform/html.h"
@@ -195,11 +199,14 @@ TEST(BundleIdTest, OnlyPackageNamesGoIntoAnAddressAndAlwaysEncoded) {
 
 // ---- Pictures from outside ---------------------------------------------------------------
 
+// A PNG signature and a whole IHDR chunk, its checksum right, and nothing after it.
 std::string PngHeaderOf(unsigned width, unsigned height) {
     std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (unsigned v : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
     b += std::string("\x08\x06\0\0\0", 5);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(b.data() + 12), 17);
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((crc >> shift) & 0xFF);
     return b;
 }
 
@@ -208,6 +215,16 @@ std::string PngHeaderOf(unsigned width, unsigned height) {
 std::string JpegStartOf(unsigned char side) {
     return std::string("\xFF\xD8\xFF\xC0\x01\x01\x08\x01", 8) + static_cast<char>(side) + "\x01" +
            static_cast<char>(side) + "\x03";
+}
+
+std::string ReadSeed(const std::string& name) {
+    std::ifstream in(std::string(PAWLOUR_SOURCE_DIR) + "/tests/fuzz/corpus/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string WithLastByteFlipped(std::string bytes) {
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
+    return bytes;
 }
 
 constexpr const char* kDrawing =
@@ -229,9 +246,13 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
         {"wider than the cap", cover, {.maxSide = 100}, "256x256"},
         {"not an image", "<html>not an image</html>", {}, "not a PNG"},
         {"a header with nothing after it", PngHeaderOf(64, 64), {}, "does not decode"},
-        // Only the JPEG reader may see these bytes, and it refuses them: no other reader of
-        // SDL_image (here its SVG reader) gets a second try.
-        {"a drawing behind a JPEG header", JpegStartOf(0x20) + kDrawing, {}, "does not decode"},
+        // The chunk after the header claims two megabytes that are not there: a damaged chunk
+        // like this once kept a decoder reading for ever.
+        {"a PNG with a damaged chunk", ReadSeed("image/png-with-a-damaged-chunk"), {}, "does not decode"},
+        {"a PNG whose last chunk's checksum is wrong", WithLastByteFlipped(cover), {}, "does not decode"},
+        // The JPEG reader refuses these bytes as a JPEG, and no other reader of SDL_image
+        // (here its SVG reader) gets a second try.
+        {"a drawing behind a JPEG header", JpegStartOf(0x20) + kDrawing, {}, "not a PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,15 +271,19 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
 
 TEST(ImageGateTest, HeadersOfTheThreeFormatsGiveTheirSize) {
     EXPECT_EQ(ReadImageHeader(PngHeaderOf(300, 200))->width, 300);
-    const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x11\x08\x01\x2C\x02\x58";
+    // The markers up to the first scan: an application block, the frame, the scan's header.
+    const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x0B\x08\x01\x2C\x02\x58\x01\x01\x11\x00"
+                         "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00";
     std::string jpeg(kJpeg, sizeof(kJpeg) - 1);
     ASSERT_TRUE(ReadImageHeader(jpeg));
     EXPECT_EQ(ReadImageHeader(jpeg)->width, 600);
     EXPECT_EQ(ReadImageHeader(jpeg)->height, 300);
-    std::string webp = std::string("RIFF\0\0\0\0WEBPVP8X", 16) + std::string(8, '\0') +
-                       std::string("\xFF\x03\0\xFF\x03\0", 6);
+    // A lossless WebP's header: the signature byte, then 14 bits each of width and height
+    // less one (1024 x 512), no alpha, version 0.
+    const std::string webp = std::string("RIFF\x14\0\0\0WEBPVP8L\x08\0\0\0\x2f\xff\xc3\x7f\0\0\0\0", 28);
     ASSERT_TRUE(ReadImageHeader(webp));
     EXPECT_EQ(ReadImageHeader(webp)->width, 1024);
+    EXPECT_EQ(ReadImageHeader(webp)->height, 512);
     EXPECT_FALSE(ReadImageHeader("GIF89a"));
 }
 
