@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -13,7 +15,6 @@
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
-#include "tests/fuzz/html_read_check.h"
 
 namespace pawlour {
 namespace {
@@ -95,10 +96,9 @@ TEST(StorePageTest, CoverNeedsItsFifthAttributeAndTheNameItsHeading) {
     EXPECT_EQ(first->name, "Kitty");  // the heading's first child only
 }
 
-// Reading a store page without its tree must answer exactly as the tree does, however broken
-// the page: every case is read both ways, its nodes held against the tree and its answers
-// against PickStoreListing and the whole text (the store's error code, the page's own text).
-TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
+// However broken the page, the listing is the one its repaired tree holds; the not-found
+// answer is the whole text's, wherever its pieces stand.
+TEST(StorePageTest, ListingAndNotFoundAnswersHoweverBrokenThePage) {
     const std::string cover = "<img src=u a b c alt='Cover art'>";
     const std::string notFound = kStoreNotFoundText;
     struct Case {
@@ -165,17 +165,47 @@ TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fuzz::DifferenceFromTree(c.page), "");
-        EXPECT_EQ(fuzz::StorePageDifferences(c.page), "");
-        EXPECT_EQ(PickStoreListing(HtmlDocument::Parse(c.page)).has_value(), c.found);
+        EXPECT_EQ(ReadStorePage(HtmlDocument::Parse(c.page), kStoreNotFoundText).listing.has_value(), c.found);
     }
-    EXPECT_TRUE(ReadStorePage(ReadData("promotion/not-found.html"), kStoreNotFoundText).wholeTextIsErrorCode);
+    const std::pair<const char*, bool> notFoundCases[] = {
+        {"the not-found page", true},
+        {"the not-found text across elements and a script", true},
+        {"the not-found text and a listing", true},  // the cover has no text
+        {"the not-found text and more", false},
+        {"cover before the name", false},
+    };
+    for (auto [name, notFoundAnswer] : notFoundCases) {
+        SCOPED_TRACE(name);
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) { return c.name == std::string(name); });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(ReadStorePage(HtmlDocument::Parse(c->page), kStoreNotFoundText).wholeTextIsErrorCode, notFoundAnswer);
+    }
+    EXPECT_TRUE(
+        ReadStorePage(HtmlDocument::Parse(ReadData("promotion/not-found.html")), kStoreNotFoundText).wholeTextIsErrorCode);
     for (const char* app : {"kittycafe", "bunnygarden", "dinosplash", "puppypaint"}) {
         SCOPED_TRACE(app);
         const std::string page = ReadData(std::string("promotion/store/apps/details/com.pawlour.") + app + ".html");
-        EXPECT_EQ(fuzz::StorePageDifferences(page), "");
-        EXPECT_TRUE(ReadStorePage(page, kStoreNotFoundText).listing);
+        EXPECT_TRUE(ReadStorePage(HtmlDocument::Parse(page), kStoreNotFoundText).listing);
     }
+}
+
+// A page parsed beside the game: the answer of the reading comes back, and the game counts as
+// waiting for the outside until it has.
+TEST(StorePageTest, APageParsedBesideTheGameGivesItsAnswerAndIsAwaited) {
+    const std::string page = ReadData("promotion/store/apps/details/com.pawlour.kittycafe.html");
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    std::future<StorePage> reading = ParseAside(page, [started](const HtmlDocument& doc) {
+        started.wait();  // held until the count is seen
+        return ReadStorePage(doc, kStoreNotFoundText);
+    });
+    EXPECT_EQ(HtmlParsesUnderWay(), 1);
+    go.set_value();
+    const StorePage read = reading.get();
+    ASSERT_TRUE(read.listing);
+    EXPECT_EQ(read.listing->name, PickStoreListing(HtmlDocument::Parse(page))->name);
+    EXPECT_FALSE(read.wholeTextIsErrorCode);
+    EXPECT_EQ(HtmlParsesUnderWay(), 0);
 }
 
 TEST(SheetTest, PartsAreCutAtAtSignsAndLoseTheirLastCharacter) {
