@@ -177,6 +177,7 @@ bool GameSession::Finish(std::string& error) {
         error = recordError_;
         return false;
     }
+    if (!shots_.Finish(error)) return false;
     return !recorder_.IsOpen() || recorder_.Finish(error);
 }
 
@@ -357,6 +358,7 @@ int PlayGame(const Options& options) {
             auto album = MakeAlbum(options, true);
             AlbumInUse useAlbum(album.get());
             code = RunWindowed(*session, *window, audio.get());
+            if (album) album->Finish();
         }
         session.reset();  // the runtime's sources go before the sound device
         audio.reset();
@@ -369,6 +371,7 @@ int PlayGame(const Options& options) {
         auto album = MakeAlbum(options, false);
         AlbumInUse useAlbum(album.get());
         code = RunHeadless(*session);
+        if (album) album->Finish();
     }
     session.reset();
     std::cout.flush();

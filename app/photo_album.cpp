@@ -6,16 +6,20 @@
 
 #include "app/painter.h"
 #include "app/screenshot.h"
+#include "platform/log.h"
 
 namespace pawlour {
 namespace {
 
-// The file that does not exist yet: NAME.png, else NAME-2.png, NAME-3.png, ...
-std::string FreePath(const std::filesystem::path& folder, const std::string& fileName) {
+// The file that does not exist yet and was not given to a photo still being written:
+// NAME.png, else NAME-2.png, NAME-3.png, ...
+std::string FreePath(const std::filesystem::path& folder, const std::string& fileName,
+                     const std::set<std::string>& named) {
     const std::string stem = fileName.substr(0, fileName.size() - 4);  // without ".png"
     std::filesystem::path path = folder / fileName;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / (stem + "-" + std::to_string(n) + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec) || named.contains(path.string()); ++n)
+        path = folder / (stem + "-" + std::to_string(n) + ".png");
     return path.string();
 }
 
@@ -25,7 +29,17 @@ PhotoAlbum::PhotoAlbum(std::string folder) : folder_(std::move(folder)) {}
 
 PhotoAlbum::~PhotoAlbum() = default;
 
+void PhotoAlbum::WarnOfFailedWrites() {
+    for (const std::string& error : writes_.TakeErrors()) Log::Warning("photo not saved: " + error);
+}
+
+void PhotoAlbum::Finish() {
+    writes_.Wait();
+    WarnOfFailedWrites();
+}
+
 bool PhotoAlbum::Take(const Runtime& rt, std::string_view subject, std::string& error) {
+    WarnOfFailedWrites();
     if (folder_.empty()) {
         error = "no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)";
         return false;
@@ -45,7 +59,9 @@ bool PhotoAlbum::Take(const Runtime& rt, std::string_view subject, std::string& 
         return false;
     }
     canvas_->Draw(rt);
-    return canvas_->SavePng(FreePath(folder_, PhotoFileName(subject, std::time(nullptr))), error);
+    const std::string path = FreePath(folder_, PhotoFileName(subject, std::time(nullptr)), named_);
+    named_.insert(path);
+    return canvas_->SavePng(path, writes_, error);
 }
 
 std::string DefaultPhotoFolder() {

@@ -4,7 +4,9 @@
 // is, but without the buttons (the pet in its scene). It is written as PNG into the album's
 // folder, made when missing, named after the activity and the local time
 // ("1bathing-2026-12-24-153012.png"; a second photo in the same second gets "-2", ...),
-// under a temporary name first and renamed when whole.
+// under a temporary name first and renamed when whole. The game thread only copies the
+// picture; the file is encoded and written beside the game, and a write that fails there is
+// the warning line at the next photo or at Finish.
 //
 // In a window the album is the user's pictures folder ($XDG_PICTURES_DIR, else ~/Pictures)
 // in a "Pawlour" folder; headless runs keep photos only in the folder --photos names.
@@ -13,8 +15,11 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+
+#include "app/png_writer.h"
 
 #include "platform/photo.h"
 
@@ -31,10 +36,16 @@ public:
     bool Take(const Runtime& rt, std::string_view subject, std::string& error) override;
 
     [[nodiscard]] const std::string& Folder() const { return folder_; }
+    /// Waits until every photo taken is written; each that failed is a warning line.
+    void Finish();
 
 private:
+    void WarnOfFailedWrites();
+
     std::string folder_;
     std::unique_ptr<OffscreenCanvas> canvas_;  ///< made at the first photo
+    std::set<std::string> named_;  ///< every file name given, written yet or not
+    PngWriteQueue writes_;
 };
 
 /// The user's album: Pawlour/ in the pictures folder; "" when there is none.

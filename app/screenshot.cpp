@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/output_file.h"
 #include "app/painter.h"
 #include "app/png_writer.h"
 #include "platform/runtime.h"
@@ -13,6 +12,13 @@ namespace pawlour {
 namespace {
 // Frame times and --at values meet within a millisecond (see the replay clock).
 constexpr double kTimeSlack = 0.001;
+
+// False with the first of `errors` in `error`, true when there is none.
+bool FirstError(const std::vector<std::string>& errors, std::string& error) {
+    if (errors.empty()) return true;
+    error = errors.front();
+    return false;
+}
 }  // namespace
 
 OffscreenCanvas::OffscreenCanvas(int width, int height) {
@@ -41,19 +47,14 @@ bool OffscreenCanvas::Draw(const Runtime& rt) {
     return true;
 }
 
-bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const {
+bool OffscreenCanvas::SavePng(const std::string& path, PngWriteQueue& writes, std::string& error) const {
     if (!surface_) {
         error = error_;
         return false;
     }
-    const std::string png = EncodePng(*surface_);
-    if (png.empty()) {
-        error = path + ": cannot be written (the picture cannot be encoded)";
-        return false;
-    }
     // Written to a temporary file beside the target and renamed when whole: a full disk
     // gives an error line, never a PNG without its end.
-    return WriteOutputFile(path, png, error);
+    return writes.Write(path, *surface_, error);
 }
 
 ScreenshotPlan::ScreenshotPlan(std::vector<Screenshot> shots) : shots_(std::move(shots)) {
@@ -73,10 +74,15 @@ bool ScreenshotPlan::TakeDue(const Runtime& rt, double time, std::string& error)
         // Two screenshots of one frame draw it once.
         if (!drawn) canvas_->Draw(rt);
         drawn = true;
-        if (!canvas_->SavePng(shots_[next_].file, error)) return false;
+        if (!canvas_->SavePng(shots_[next_].file, writes_, error)) return false;
         ++next_;
     }
-    return true;
+    return FirstError(writes_.TakeErrors(), error);
+}
+
+bool ScreenshotPlan::Finish(std::string& error) {
+    writes_.Wait();
+    return FirstError(writes_.TakeErrors(), error);
 }
 
 }  // namespace pawlour

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/png_writer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -35,8 +36,10 @@ public:
     /// (a live picture whose art is not made yet, Painter::LookAhead): the surface keeps the
     /// frame before.
     bool Draw(const Runtime& rt);
-    /// Writes the surface to `path` as PNG; false with a one-line `error` when it cannot.
-    bool SavePng(const std::string& path, std::string& error) const;
+    /// Hands the surface to `writes` to be written to `path` as PNG: the pixels are copied
+    /// and the file opened here, the encoding goes on beside the game. False with a one-line
+    /// `error` when it cannot start; a failure after that comes from `writes`.
+    bool SavePng(const std::string& path, PngWriteQueue& writes, std::string& error) const;
     /// The pixels (ARGB8888), for tests and benchmarks.
     [[nodiscard]] SDL_Surface* Surface() const { return surface_; }
     [[nodiscard]] Painter& GetPainter() const { return *painter_; }
@@ -58,13 +61,16 @@ public:
     [[nodiscard]] bool Pending() const { return next_ < shots_.size(); }
     /// Takes every screenshot due at `time` (the time of the frame just run) from `rt`.
     /// Returns false with a one-line `error` when the canvas cannot be made or a file not
-    /// written.
+    /// written (a file written beside the game says so at a later frame, or at Finish).
     bool TakeDue(const Runtime& rt, double time, std::string& error);
+    /// Waits until every screenshot taken is written; false with the first `error`.
+    bool Finish(std::string& error);
 
 private:
     std::vector<Screenshot> shots_;  ///< sorted by time, ties in the order given
     size_t next_ = 0;
     std::unique_ptr<OffscreenCanvas> canvas_;  ///< made at the first screenshot
+    PngWriteQueue writes_;
 };
 
 }  // namespace pawlour

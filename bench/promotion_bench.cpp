@@ -1,8 +1,7 @@
 // Reading a store details page of the size the store serves (about 300 KB of markup, many
-// pictures and scripts), with the cover picture and the name half way down: read it and pick
-// its cover picture and name, and tell whether it is the store's not-found page, as the
-// loader does (BM_ParseStorePage); and the same answers the plain way, through the whole
-// tree and XPath, for comparison (BM_ParseStorePageWholeTree).
+// pictures and scripts), with the cover picture and the name half way down: parse its whole
+// tree, pick its cover picture and name through XPath and tell whether it is the store's
+// not-found page, as the loader's worker does (BM_ParseStorePageWholeTree).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,20 +31,6 @@ std::string LargeStorePage() {
     page += "</body></html>";
     return page;
 }
-
-void BM_ParseStorePage(benchmark::State& state) {
-    const std::string page = LargeStorePage();
-    for (auto _ : state) {
-        const StorePage read = ReadStorePage(page, kStoreNotFoundText);
-        if (read.wholeTextIsErrorCode || !read.listing || read.listing->name != "The App") {
-            state.SkipWithError("the cover or the name was not found");
-            return;
-        }
-        benchmark::DoNotOptimize(read);
-    }
-    state.counters["page_kb"] = static_cast<double>(page.size()) / 1024.0;
-}
-BENCHMARK(BM_ParseStorePage)->Unit(benchmark::kMillisecond);
 
 void BM_ParseStorePageWholeTree(benchmark::State& state) {
     const std::string page = LargeStorePage();

@@ -1,17 +1,20 @@
 #include "platform/assets.h"
 
-#include <array>
-#include <cfloat>
-#include <cmath>
-#include <cctype>
-#include <charconv>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <libxml/xmlreader.h>
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/file_read.h"
-#include <vector>
 
 namespace pawlour {
 namespace {
@@ -27,8 +30,6 @@ std::optional<float> FloatOf(const nlohmann::json& v) {
 }
 
 // ---- SVG -----------------------------------------------------------------------------------
-
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '_' || c == '-' || c == '.'; }
 
 // Parses a leading number of `text` into `value`; returns the rest.
 std::optional<std::string_view> ParseNumber(std::string_view text, float& value) {
@@ -54,106 +55,32 @@ std::optional<float> ParseLength(std::string_view text) {
     return std::nullopt;
 }
 
-// The attributes of the document's root element, which must be <svg>.
+// The attributes of the document's root element, which must be <svg>, as libxml2's reader
+// gives them: the reading stops at the root's start tag. No network, no entities loaded.
 std::optional<std::map<std::string, std::string>> RootAttributes(std::string_view text, std::string& error) {
-    size_t at = 0;
-    for (;;) {
-        at = text.find('<', at);
-        if (at == std::string_view::npos) {
-            error = "no <svg> element";
-            return std::nullopt;
-        }
-        std::string_view rest = text.substr(at);
-        if (rest.starts_with("<?")) at = text.find("?>", at);
-        else if (rest.starts_with("<!--")) at = text.find("-->", at);
-        else if (rest.starts_with("<!")) at = text.find('>', at);
-        else break;
-        if (at == std::string_view::npos) {
-            error = "no <svg> element";
-            return std::nullopt;
-        }
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
+        xmlReaderForMemory(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT_MAX)), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeTextReader);
+    int read = reader ? xmlTextReaderRead(reader.get()) : -1;
+    while (read == 1 && xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) read = xmlTextReaderRead(reader.get());
+    if (read != 1) {
+        error = read == 0 ? "no <svg> element" : "the <svg> element is not well formed";
+        return std::nullopt;
     }
-    size_t i = at + 1;
-    const size_t nameStart = i;
-    while (i < text.size() && IsNameChar(text[i])) ++i;
-    const std::string_view element = text.substr(nameStart, i - nameStart);
-    if (element != "svg" && !element.ends_with(":svg")) {
-        error = "the root element is <" + std::string(element) + ">, not <svg>";
+    const auto* local = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader.get()));
+    if (!local || std::string_view(local) != "svg") {
+        const auto* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
+        error = "the root element is <" + std::string(name ? name : "") + ">, not <svg>";
         return std::nullopt;
     }
     std::map<std::string, std::string> attributes;
-    for (;;) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i >= text.size()) break;
-        if (text[i] == '>' || text[i] == '/') return attributes;
-        const size_t keyStart = i;
-        while (i < text.size() && IsNameChar(text[i])) ++i;
-        std::string key(text.substr(keyStart, i - keyStart));
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (key.empty() || i >= text.size() || text[i] != '=') break;
-        ++i;
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) break;
-        const char quote = text[i++];
-        const size_t close = text.find(quote, i);
-        if (close == std::string_view::npos) break;
-        attributes[std::move(key)] = std::string(text.substr(i, close - i));
-        i = close + 1;
+    while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
+        const auto* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
+        const auto* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader.get()));
+        if (name) attributes[name] = value ? value : "";
     }
-    error = "the <svg> element is not well formed";
-    return std::nullopt;
-}
-
-// ---- Ogg Vorbis ----------------------------------------------------------------------------
-
-// The Ogg page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, starting at 0.
-std::uint32_t OggCrc(const unsigned char* data, size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04c11db7u : r << 1;
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char byte = i >= 22 && i < 26 ? 0 : data[i];  // the checksum field counts as zero
-        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
-    }
-    return crc;
-}
-
-std::uint64_t ReadLE(const unsigned char* p, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-struct OggPage {
-    std::int64_t granule = -1;
-    std::uint32_t serial = 0;
-    size_t headerSize = 0;
-    size_t size = 0;  ///< header and body
-};
-
-// The page that starts at `p` in a buffer of `left` bytes, when it is whole and its
-// checksum is right.
-std::optional<OggPage> PageAt(const unsigned char* p, size_t left) {
-    if (left < 27 || std::string_view(reinterpret_cast<const char*>(p), 4) != "OggS" || p[4] != 0) return std::nullopt;
-    OggPage page;
-    const size_t segments = p[26];
-    page.headerSize = 27 + segments;
-    if (left < page.headerSize) return std::nullopt;
-    size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += p[27 + i];
-    page.size = page.headerSize + body;
-    if (left < page.size) return std::nullopt;
-    if (OggCrc(p, page.size) != static_cast<std::uint32_t>(ReadLE(p + 22, 4))) return std::nullopt;
-    page.granule = static_cast<std::int64_t>(ReadLE(p + 6, 8));
-    page.serial = static_cast<std::uint32_t>(ReadLE(p + 14, 4));
-    return page;
+    return attributes;
 }
 
 }  // namespace
@@ -190,44 +117,26 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
 
 std::optional<float> OggVorbisLength(const std::string& path, std::string& error) {
     std::error_code ec;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     // A folder opens as a stream on Linux, with a nonsense size.
-    if (size < 0 || !std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(path, ec)) {
         error = "cannot be read";
         return std::nullopt;
     }
-    const auto fileSize = static_cast<size_t>(size);
-    // The first page holds only the identification header: small.
-    std::vector<unsigned char> head(std::min<size_t>(fileSize, 27 + 255 + 255 * 255));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    const auto first = PageAt(head.data(), head.size());
-    const unsigned char* id = first ? head.data() + first->headerSize : nullptr;
-    if (!first || first->size - first->headerSize < 16 || id[0] != 1 ||
-        std::string_view(reinterpret_cast<const char*>(id + 1), 6) != "vorbis") {
-        error = "not an Ogg Vorbis file";
+    OggVorbis_File file;
+    const int opened = ov_fopen(path.c_str(), &file);
+    if (opened != 0) {
+        error = opened == OV_EREAD ? "cannot be read" : "not an Ogg Vorbis file";
         return std::nullopt;
     }
-    const auto rate = static_cast<std::uint32_t>(ReadLE(id + 12, 4));
-    if (rate == 0) {
-        error = "the Vorbis header gives no sample rate";
+    // The stream's count of samples over its rate; OV_EINVAL when no page ends a packet
+    // (the file may be cut short).
+    const double seconds = ov_time_total(&file, -1);
+    ov_clear(&file);
+    if (seconds < 0) {
+        error = "no page with a sample count (the file may be cut short)";
         return std::nullopt;
     }
-    // The last page of the stream that ends a packet carries the count of samples. Any
-    // page is at most 65307 bytes, so the last whole one lies in the last 64 KiB.
-    const size_t tailSize = std::min<size_t>(fileSize, 65536 + 65307);
-    std::vector<unsigned char> tail(tailSize);
-    in.seekg(static_cast<std::streamoff>(fileSize - tailSize));
-    in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
-    for (size_t at = tailSize >= 27 ? tailSize - 27 + 1 : 0; at-- > 0;) {
-        if (tail[at] != 'O') continue;
-        const auto page = PageAt(tail.data() + at, tailSize - at);
-        if (!page || page->serial != first->serial || page->granule < 0) continue;
-        return static_cast<float>(static_cast<double>(page->granule) / rate);
-    }
-    error = "no page with a sample count (the file may be cut short)";
-    return std::nullopt;
+    return static_cast<float>(seconds);
 }
 
 Assets::Assets(std::string dataDir) : dataDir_(std::move(dataDir)) {}

@@ -8,13 +8,13 @@
 //
 // How:
 //   - sprite NAME is DATA/art/NAME.svg. Its size is the root <svg> element's width and
-//     height (plain numbers or px; without them the viewBox's), at 100 px per world unit.
+//     height (plain numbers or px; without them the viewBox's), at 100 px per world unit,
+//     read by libxml2's reader, which stops at the root's start tag.
 //     Its pivot is the centre unless DATA/art/NAME.json says {"pivot": [x, y]}, in [0, 1]
 //     of the size from the bottom left.
-//   - clip NAME is DATA/sounds/NAME.ogg, Ogg Vorbis. Its length is the granule position of
-//     the stream's last page (its count of samples) over the sample rate of the Vorbis
-//     identification header on the first page. Only the first page and the last 64 KiB are
-//     read; pages are recognised by their capture pattern and checked by their CRC.
+//   - clip NAME is DATA/sounds/NAME.ogg, Ogg Vorbis. Its length is vorbisfile's total time:
+//     the stream's count of samples (the granule position of its last page) over its sample
+//     rate; vorbisfile reads the headers and seeks to the end, checking every page.
 //   - material NAME is made, with a zero texture offset, the first time it is named.
 // Everything stays loaded until the Assets object goes, so pointers to assets never dangle.
 #pragma once

@@ -1,13 +1,10 @@
 #include "platform/html.h"
 
 #include <libxml/HTMLparser.h>
-#include <libxml/HTMLtree.h>
-#include <libxml/SAX2.h>
-#include <libxml/parserInternals.h>
 #include <libxml/xpath.h>
 
+#include <atomic>
 #include <climits>
-#include <cstring>
 #include <mutex>
 
 namespace pawlour {
@@ -120,198 +117,14 @@ std::vector<HtmlNode> HtmlDocument::Select(const std::string& xpath) const {
     return nodes;
 }
 
-// ---- Reading without a tree ----------------------------------------------------------------
-//
-// The parser is set up exactly as htmlReadMemory sets it up for Parse, with the tree
-// builder's callbacks (libxml2's SAX2 ones) replaced by the Shadow below, which keeps of the
-// tree only what the builder's rules need: for each open element, what its last child is.
-// Two things of the builder's stay real because the parser itself touches them: the node
-// stack (nodePush/nodePop, holding no nodes) — the parser pops it by itself after a start tag
-// that never ends, and nodePush halts the parser past the depth limit — so the open elements
-// follow ctxt->nodeNr; and xmlSplitQName, called on a prefixed name as the builder calls it.
-
+namespace html_aside {
 namespace {
-
-class Shadow {
-public:
-    Shadow(xmlParserCtxtPtr ctxt, HtmlListener& listener) : ctxt_(ctxt), listener_(listener) {}
-
-    void StartDocument() { documentStarted_ = true; }
-
-    void StartElement(const xmlChar* name, const xmlChar** atts) {
-        if (!Follow()) {
-            StopAtATag(name);
-            return;
-        }
-        if (!documentStarted_) return;  // the builder has no document to put it in
-        const std::string_view local = LocalName(name);
-        if (nodePush(ctxt_, nullptr) < 0) return;  // too deep: the parser halts, the element is not kept
-        const bool inFirst = open_.empty() && top_ == Top::Element;
-        if (!open_.empty()) open_.back().last = Child::Node;
-        if (top_ == Top::Empty) top_ = Top::Element;
-        open_.push_back({});
-        attributes_.clear();
-        for (int i = 0; atts && atts[i]; i += 2) attributes_.push_back(AttributeOf(atts[i], atts[i + 1]));
-        listener_.OnElement(local, attributes_, inFirst);
-        Heard();
-        StopAtATag(name);
-    }
-
-    void EndElement() {
-        if (!Follow()) return;
-        nodePop(ctxt_);
-        Follow();
-    }
-
-    void Text(const xmlChar* text, int length, bool cdata) {
-        if (!Follow() || open_.empty()) return;  // outside every element text is not kept
-        Open& parent = open_.back();
-        const Child kind = cdata ? Child::Cdata : Child::Text;
-        const auto n = static_cast<size_t>(length);
-        const bool joined = parent.last == kind;
-        if (joined) {
-            if (parent.textLength + n > XML_MAX_TEXT_LENGTH) {
-                RefuseHugeText();
-                return;
-            }
-            parent.textLength += n;
-        } else {
-            parent.last = kind;
-            parent.textLength = n;
-        }
-        listener_.OnText({reinterpret_cast<const char*>(text), n}, joined);
-        Heard();
-    }
-
-    // The tree's DOCTYPE goes first in the document, before whatever is there.
-    void Doctype() {
-        if (documentStarted_) top_ = Top::Other;
-    }
-
-    void Other(const xmlChar* content) {
-        if (!Follow()) return;
-        if (!open_.empty()) open_.back().last = Child::Node;
-        if (open_.empty() && top_ == Top::Empty) top_ = Top::Other;
-        listener_.OnOther(content ? reinterpret_cast<const char*>(content) : "");
-        Heard();
-    }
-
-private:
-    enum class Child { None, Text, Cdata, Node };  ///< what an open element's last child is
-    enum class Top { Empty, Element, Other };      ///< what the document's first node is
-    struct Open {
-        Child last = Child::None;
-        size_t textLength = 0;  ///< of the last child, when it is text
-    };
-
-    // Brings the open elements to the parser's node stack (it pops by itself after a start
-    // tag without its '>'); false once the listener is satisfied and nothing more is heard.
-    bool Follow() {
-        if (satisfied_) return false;
-        const auto depth = static_cast<size_t>(ctxt_->nodeNr < 0 ? 0 : ctxt_->nodeNr);
-        while (open_.size() > depth) {
-            open_.pop_back();
-            listener_.OnElementEnd();
-            Heard();
-            if (satisfied_) return false;
-        }
-        return true;
-    }
-
-    void Heard() { satisfied_ = satisfied_ || listener_.Satisfied(); }
-
-    // What the builder does with a text node grown past its cap ("huge text node"): it
-    // drops the text and reports running out of memory, which ends the parser's reading.
-    void RefuseHugeText() {
-        ctxt_->errNo = XML_ERR_NO_MEMORY;
-        ctxt_->instate = XML_PARSER_EOF;
-        ctxt_->disableSAX = 1;
-    }
-
-    // Stopping the parser empties its input under it; only at the end of a start tag it has
-    // written does it read nothing of the old input afterwards. The elements it implies
-    // itself (html, head and body before a tag, p before text) come from inside other steps.
-    void StopAtATag(const xmlChar* name) {
-        if (!satisfied_ || stopped_) return;
-        for (const char* implied : {"html", "head", "body", "p"})
-            if (std::strcmp(reinterpret_cast<const char*>(name), implied) == 0) return;
-        xmlStopParser(ctxt_);
-        stopped_ = true;
-    }
-
-    // The element's name in the tree, as the builder splits it; valid until the next call.
-    std::string_view LocalName(const xmlChar* name) {
-        const char* qualified = reinterpret_cast<const char*>(name);
-        if (!std::strchr(qualified, ':')) return qualified;
-        xmlChar* prefix = nullptr;
-        xmlChar* local = xmlSplitQName(ctxt_, name, &prefix);
-        localName_ = local ? reinterpret_cast<const char*>(local) : qualified;
-        xmlFree(local);
-        xmlFree(prefix);
-        return localName_;
-    }
-
-    static HtmlAttribute AttributeOf(const xmlChar* name, const xmlChar* value) {
-        const char* n = reinterpret_cast<const char*>(name);
-        if (value) return {n, reinterpret_cast<const char*>(value)};
-        return {n, htmlIsBooleanAttr(name) ? std::string_view(n) : std::string_view()};
-    }
-
-    xmlParserCtxtPtr ctxt_;
-    HtmlListener& listener_;
-    std::vector<Open> open_;
-    std::vector<HtmlAttribute> attributes_;
-    std::string localName_;
-    Top top_ = Top::Empty;
-    bool documentStarted_ = false;
-    bool satisfied_ = false;
-    bool stopped_ = false;
-};
-
-Shadow& ShadowOf(void* ctx) { return *static_cast<Shadow*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
-
-void OnStartDocument(void* ctx) { ShadowOf(ctx).StartDocument(); }
-void OnDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { ShadowOf(ctx).Doctype(); }
-void OnStartElement(void* ctx, const xmlChar* name, const xmlChar** atts) { ShadowOf(ctx).StartElement(name, atts); }
-void OnEndElement(void* ctx, const xmlChar*) { ShadowOf(ctx).EndElement(); }
-void OnCharacters(void* ctx, const xmlChar* text, int length) { ShadowOf(ctx).Text(text, length, false); }
-void OnCdata(void* ctx, const xmlChar* text, int length) { ShadowOf(ctx).Text(text, length, true); }
-void OnComment(void* ctx, const xmlChar* content) { ShadowOf(ctx).Other(content); }
-void OnInstruction(void* ctx, const xmlChar* target, const xmlChar* data) {
-    if (target) ShadowOf(ctx).Other(data);  // the builder keeps no instruction without a target
-}
-
+std::atomic<int> parsesUnderWay{0};
 }  // namespace
 
-void ReadHtml(std::string_view bytes, HtmlListener& listener) {
-    SetUpParserOnce();
-    bytes = Readable(bytes);
-    // As htmlReadMemory: a memory context, the HTML handlers, the options, UTF-8.
-    htmlParserCtxtPtr ctxt = htmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
-    if (!ctxt) return;
-    htmlDefaultSAXHandlerInit();
-    std::memcpy(ctxt->sax, &htmlDefaultSAXHandler, sizeof(xmlSAXHandlerV1));
-    xmlSAXHandler& sax = *ctxt->sax;
-    sax.startDocument = OnStartDocument;
-    sax.endDocument = nullptr;
-    sax.internalSubset = OnDoctype;
-    sax.startElement = OnStartElement;
-    sax.endElement = OnEndElement;
-    sax.characters = OnCharacters;
-    sax.cdataBlock = OnCdata;
-    sax.comment = OnComment;
-    sax.processingInstruction = OnInstruction;
-    Shadow shadow(ctxt, listener);
-    ctxt->_private = &shadow;
-    htmlCtxtUseOptions(ctxt, kParseOptions);
-    ctxt->html = 1;
-    if (xmlCharEncodingHandlerPtr utf8 = xmlFindCharEncodingHandler("UTF-8")) {
-        xmlSwitchToEncoding(ctxt, utf8);
-        if (ctxt->input->encoding) xmlFree(const_cast<xmlChar*>(ctxt->input->encoding));
-        ctxt->input->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
-    }
-    htmlParseDocument(ctxt);
-    htmlFreeParserCtxt(ctxt);
-}
+void Count(int change) { parsesUnderWay += change; }
+}  // namespace html_aside
+
+int HtmlParsesUnderWay() { return html_aside::parsesUnderWay.load(); }
 
 }  // namespace pawlour

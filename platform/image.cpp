@@ -2,145 +2,122 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <zlib.h>
+#include <spng.h>
+#include <webp/decode.h>
 
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
 
 namespace pawlour {
 
 namespace {
 
-std::uint32_t Be32(std::string_view b, size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
-}
-unsigned Be16(std::string_view b, size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8 | static_cast<unsigned char>(b[at + 1]);
-}
-unsigned Le16(std::string_view b, size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(b[at])) |
-           static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-unsigned Le24(std::string_view b, size_t at) {
-    return Le16(b, at) | static_cast<unsigned>(static_cast<unsigned char>(b[at + 2])) << 16;
+constexpr std::uint32_t kNoSideLimit = std::numeric_limits<std::int32_t>::max();
+
+// PNG: libspng reads the header and, later, the whole picture under the same limits.
+struct SpngContext {
+    spng_ctx* ctx = spng_ctx_new(0);
+    ~SpngContext() { spng_ctx_free(ctx); }
+};
+
+// Every chunk is checked against its checksum, the ancillary ones too, and none may be
+// larger than the whole picture could be: a damaged chunk once kept a decoder reading for ever.
+void LimitPng(spng_ctx* ctx, std::string_view b, std::uint32_t maxSide) {
+    spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    spng_set_image_limits(ctx, maxSide, maxSide);
+    spng_set_chunk_limits(ctx, b.size(), b.size());
+    spng_set_png_buffer(ctx, b.data(), b.size());
 }
 
-// PNG: the signature, then IHDR with width and height, big-endian.
 std::optional<ImageHeader> PngHeader(std::string_view b) {
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() < 24 || b.compare(0, 8, std::string_view(kSignature, 8)) != 0) return std::nullopt;
-    if (b.compare(12, 4, "IHDR") != 0) return std::nullopt;
-    const std::uint32_t w = Be32(b, 16), h = Be32(b, 20);
-    if (w > 1u << 30 || h > 1u << 30) return ImageHeader{ImageHeader::Format::Png, 1 << 30, 1 << 30};
-    return ImageHeader{ImageHeader::Format::Png, static_cast<int>(w), static_cast<int>(h)};
+    SpngContext png;
+    if (!png.ctx) return std::nullopt;
+    // The header is read without a size limit: a side over the cap is refused by the caller
+    // with the size it declares.
+    LimitPng(png.ctx, b, kNoSideLimit);
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(png.ctx, &ihdr) != 0) return std::nullopt;
+    return ImageHeader{ImageHeader::Format::Png, static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
 }
 
-// Every chunk of a PNG must lie inside the bytes with a right checksum, up to IEND: a
-// broken chunk can keep the PNG decoder reading for ever, so it never gets such bytes.
-bool PngChunksWhole(std::string_view b) {
-    size_t at = 8;
-    while (at + 12 <= b.size()) {
-        const std::uint32_t length = Be32(b, at);
-        if (length > b.size() - at - 12) return false;
-        const auto* typeAndData = reinterpret_cast<const Bytef*>(b.data() + at + 4);
-        if (crc32(0L, typeAndData, static_cast<uInt>(length + 4)) != Be32(b, at + 8 + length)) return false;
-        if (b.compare(at + 4, 4, "IEND") == 0) return true;
-        at += 12 + length;
-    }
-    return false;
-}
+// JPEG: libjpeg reads the markers up to the frame header. Its errors end the reading by a
+// jump back here, not by ending the program as its default handler does.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
 
-// JPEG: markers until the first start-of-frame, which holds the height and the width.
+[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1); }
+
+void Silence(j_common_ptr, int) {}
+
 std::optional<ImageHeader> JpegHeader(std::string_view b) {
-    if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8)
-        return std::nullopt;
-    size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
-        const unsigned marker = static_cast<unsigned char>(b[at + 1]);
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-            at += 2;
-            continue;
-        }
-        const unsigned length = Be16(b, at + 2);
-        if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        // Baseline, extended and progressive pictures only: the lossless and hierarchical
-        // processes are never used for covers, and their decoding paths are best not reached.
-        if (frame && marker > 0xC2) return std::nullopt;
-        if (frame) {
-            if (at + 9 > b.size()) return std::nullopt;
-            return ImageHeader{ImageHeader::Format::Jpeg, static_cast<int>(Be16(b, at + 7)),
-                               static_cast<int>(Be16(b, at + 5))};
-        }
-        at += 2 + length;
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JumpBack;
+    errors.manager.emit_message = Silence;
+    jpeg_create_decompress(&info);
+    std::optional<ImageHeader> header;
+    if (setjmp(errors.back) == 0) {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(b.data()), static_cast<unsigned long>(b.size()));
+        // Baseline, extended and progressive pictures with Huffman codes only: covers never
+        // use arithmetic codes, and their decoding paths are best not reached.
+        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !info.arith_code)
+            header = ImageHeader{ImageHeader::Format::Jpeg, static_cast<int>(info.image_width),
+                                 static_cast<int>(info.image_height)};
     }
-    return std::nullopt;
+    jpeg_destroy_decompress(&info);
+    return header;
 }
 
-// WebP: a RIFF file whose first chunk is VP8 (lossy), VP8L (lossless) or VP8X (extended).
+// WebP: libwebp reads the RIFF header and the first chunk (VP8, VP8L or VP8X).
 std::optional<ImageHeader> WebPHeader(std::string_view b) {
-    if (b.size() < 30 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WEBP") != 0) return std::nullopt;
-    const std::string_view chunk = b.substr(12, 4);
-    ImageHeader h{ImageHeader::Format::WebP, 0, 0};
-    if (chunk == "VP8 ") {
-        h.width = static_cast<int>(Le16(b, 26) & 0x3FFF);
-        h.height = static_cast<int>(Le16(b, 28) & 0x3FFF);
-    } else if (chunk == "VP8L") {
-        const std::uint32_t bits = Le16(b, 21) | static_cast<std::uint32_t>(Le16(b, 23)) << 16;
-        h.width = static_cast<int>((bits & 0x3FFF) + 1);
-        h.height = static_cast<int>(((bits >> 14) & 0x3FFF) + 1);
-    } else if (chunk == "VP8X") {
-        h.width = static_cast<int>(Le24(b, 24) + 1);
-        h.height = static_cast<int>(Le24(b, 27) + 1);
-    } else {
-        return std::nullopt;
-    }
-    return h;
+    int width = 0, height = 0;
+    if (!WebPGetInfo(reinterpret_cast<const std::uint8_t*>(b.data()), b.size(), &width, &height)) return std::nullopt;
+    return ImageHeader{ImageHeader::Format::WebP, width, height};
 }
 
-}  // namespace
-
-std::optional<ImageHeader> ReadImageHeader(std::string_view bytes) {
-    if (auto h = PngHeader(bytes)) return h;
-    if (auto h = JpegHeader(bytes)) return h;
-    return WebPHeader(bytes);
+std::optional<DecodedImage> DecodePng(std::string_view bytes, const ImageLimits& limits, std::string& error) {
+    SpngContext png;
+    if (!png.ctx) {
+        error = "image does not decode: out of memory";
+        return std::nullopt;
+    }
+    LimitPng(png.ctx, bytes, static_cast<std::uint32_t>(limits.maxSide));
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    int failure = spng_get_ihdr(png.ctx, &ihdr);
+    if (failure == 0) failure = spng_decoded_image_size(png.ctx, SPNG_FMT_RGBA8, &size);
+    DecodedImage image;
+    if (failure == 0) {
+        image.width = static_cast<int>(ihdr.width);
+        image.height = static_cast<int>(ihdr.height);
+        image.rgba.resize(size);
+        failure = spng_decode_image(png.ctx, image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    // The chunks after the pixels, up to the end, must be whole too.
+    if (failure == 0) failure = spng_decode_chunks(png.ctx);
+    if (failure != 0) {
+        error = std::string("image does not decode: ") + spng_strerror(failure);
+        return std::nullopt;
+    }
+    return image;
 }
 
-std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimits& limits, std::string& error) {
-    if (bytes.size() > limits.maxBytes) {
-        error = "image of " + std::to_string(bytes.size()) + " bytes is over the cap of " +
-                std::to_string(limits.maxBytes);
-        return std::nullopt;
-    }
-    const std::optional<ImageHeader> header = ReadImageHeader(bytes);
-    if (!header) {
-        error = "not a PNG, JPEG or WebP image";
-        return std::nullopt;
-    }
-    if (header->width <= 0 || header->height <= 0 || header->width > limits.maxSide ||
-        header->height > limits.maxSide) {
-        error = "image of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
-                " pixels is over the cap of " + std::to_string(limits.maxSide);
-        return std::nullopt;
-    }
-    if (header->format == ImageHeader::Format::Png && !PngChunksWhole(bytes)) {
-        error = "image does not decode: a PNG chunk is cut short or damaged";
-        return std::nullopt;
-    }
-    // Only the decoder of the format the header names runs. IMG_LoadTyped_RW is not enough:
-    // it still asks every reader in turn and hands a JPEG its own reader refuses to whichever
-    // says yes next (bytes with "<svg" in them went to the SVG reader).
-    static SDL_Surface* (*const kDecoders[])(SDL_RWops*) = {IMG_LoadPNG_RW, IMG_LoadJPG_RW, IMG_LoadWEBP_RW};
+// JPEG and WebP pixels: SDL_image, given only the decoder of the format the header names.
+// IMG_LoadTyped_RW is not enough: it still asks every reader in turn and hands a JPEG its own
+// reader refuses to whichever says yes next (bytes with "<svg" in them went to the SVG reader).
+std::optional<DecodedImage> DecodeWithSdl(std::string_view bytes, ImageHeader::Format format,
+                                          const ImageLimits& limits, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? kDecoders[static_cast<int>(header->format)](rw) : nullptr;
+    SDL_Surface* loaded = rw ? (format == ImageHeader::Format::Jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadWEBP_RW(rw)) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!loaded) {
         error = std::string("image does not decode: ") + SDL_GetError();
@@ -168,6 +145,35 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimit
                     static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+}  // namespace
+
+std::optional<ImageHeader> ReadImageHeader(std::string_view bytes) {
+    if (auto h = PngHeader(bytes)) return h;
+    if (auto h = JpegHeader(bytes)) return h;
+    return WebPHeader(bytes);
+}
+
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, const ImageLimits& limits, std::string& error) {
+    if (bytes.size() > limits.maxBytes) {
+        error = "image of " + std::to_string(bytes.size()) + " bytes is over the cap of " +
+                std::to_string(limits.maxBytes);
+        return std::nullopt;
+    }
+    const std::optional<ImageHeader> header = ReadImageHeader(bytes);
+    if (!header) {
+        error = "not a PNG, JPEG or WebP image";
+        return std::nullopt;
+    }
+    if (header->width <= 0 || header->height <= 0 || header->width > limits.maxSide ||
+        header->height > limits.maxSide) {
+        error = "image of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+                " pixels is over the cap of " + std::to_string(limits.maxSide);
+        return std::nullopt;
+    }
+    if (header->format == ImageHeader::Format::Png) return DecodePng(bytes, limits, error);
+    return DecodeWithSdl(bytes, header->format, limits, error);
 }
 
 namespace {

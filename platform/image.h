@@ -8,8 +8,10 @@
 // line. A PNG must also be whole, every chunk with its checksum, since a damaged chunk can
 // keep the decoder reading for ever.
 //
-// How. The header's declared size is read by hand for each of the three formats; SDL_image
-// decodes from memory and the result is converted to 8-bit RGBA, row by row, top first.
+// How. Each format's own library reads its header: libspng for PNG, libjpeg for JPEG, libwebp
+// for WebP. libspng then decodes a PNG whole, with its size and chunk limits and every
+// chunk's checksum; SDL_image decodes the other two from memory, given only the decoder of
+// their format, and the result is converted to 8-bit RGBA, row by row, top first.
 #pragma once
 
 #include <cstddef>

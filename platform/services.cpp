@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 
 #include "platform/bundled_pages.h"
+#include "platform/html.h"
 #include "platform/image.h"
 #include "platform/simulated_adverts.h"
 
@@ -36,7 +37,8 @@ RemoteConfig& OutsideServices::RemoteConfiguration() {
     return *config_;
 }
 
-bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0; }
+bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0 ||
+                                             HtmlParsesUnderWay() > 0; }
 
 RewardBasedVideoAd& OutsideServices::PrimaryAds() { return *SimulatedPrimary(); }
 VideoNetwork& OutsideServices::SecondAds() { return *SimulatedSecond(); }

@@ -1,6 +1,8 @@
 #include "promotion/load_promotionad.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "platform/components.h"
 #include "platform/file_read.h"
@@ -29,6 +31,11 @@ PAWLOUR_REGISTER(TileRow, c) { c.Field("spacing", &TileRow::spacing); }
 namespace {
 
 const ServiceSettings& Settings() { return Runtime::Current().Services().Settings(); }
+
+template <class T>
+bool Ready(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 // The loader waits for each LoadGameAsset through this flag, cleared however it ends.
 struct Busy {
@@ -59,7 +66,11 @@ Sequence LoadPromotionad::ExtractDataFromWeb() {
     sheet.Start(SheetLink, Settings().download);
     co_await WaitUntil([d = &sheet] { return d->done; });
     if (!sheet.result.Ok()) co_return;  // no sheet, no tiles
-    const std::vector<std::string> parts = SplitAtSigns(HtmlDocument::Parse(sheet.result.body).TextContent());
+    // Parsed beside the game: the frames go on meanwhile.
+    std::future<std::string> text =
+        ParseAside(std::move(sheet.result.body), [](const HtmlDocument& doc) { return doc.TextContent(); });
+    co_await WaitUntil([t = &text] { return Ready(*t); });
+    const std::vector<std::string> parts = SplitAtSigns(text.get());
     const int L = static_cast<int>(parts.size());
     const int n = AdCount == 0 ? 0 : std::min(AdCount, L - 1);
     co_await Wait(2.f);
@@ -84,8 +95,11 @@ Sequence LoadPromotionad::LoadGameAsset(std::string bundleId) {
     // The store answers an unknown id with an error status and its not-found page: a page is
     // read whatever its status; only a failed download has none.
     if (!page.result.Ok() && page.result.status != HttpResult::Status::HttpError) co_return;
-    // Read once for the not-found check and the listing, and only as far as their answers need.
-    const StorePage document = ReadStorePage(page.result.body, errorCode);
+    // Read once, beside the game, for the not-found check and the listing.
+    std::future<StorePage> reading = ParseAside(
+        std::move(page.result.body), [code = errorCode](const HtmlDocument& doc) { return ReadStorePage(doc, code); });
+    co_await WaitUntil([r = &reading] { return Ready(*r); });
+    const StorePage document = reading.get();
     co_await EndOfFrame();
     if (document.wholeTextIsErrorCode) {
         Log::Warning("Something wrong with URL: Please Check This BundleId=> " + bundleId);

@@ -52,10 +52,8 @@ struct StorePage {
     bool wholeTextIsErrorCode = false;    ///< its whole text content equals the given error code
     std::optional<StoreListing> listing;  ///< what PickStoreListing picks from its document
 };
-/// Reads the store details page `bytes` once, without building its tree, and ends as soon as
-/// the rest of the page can change no answer: the same answers as
-/// `HtmlDocument::Parse(bytes).TextContent() == errorCode` and PickStoreListing, at a
-/// fraction of the cost when the cover and the name stand before the page's end.
-[[nodiscard]] StorePage ReadStorePage(std::string_view bytes, std::string_view errorCode);
+/// What LoadGameAsset asks of the store details page `page`: whether its whole text is
+/// `errorCode`, and its listing.
+[[nodiscard]] StorePage ReadStorePage(const HtmlDocument& page, std::string_view errorCode);
 
 }  // namespace pawlour

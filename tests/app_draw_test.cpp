@@ -442,6 +442,7 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
     auto session = GameSession::Start(options, log, error);
     ASSERT_TRUE(session) << error;
     while (!session->Finished()) ASSERT_TRUE(session->RunFrame(error)) << error;
+    ASSERT_TRUE(session->Finish(error)) << error;  // the last files are written beside the game
 
     const SurfacePtr start = AsArgb(IMG_Load(dir.File("start.png").c_str()));
     const SurfacePtr end = AsArgb(IMG_Load(dir.File("end.png").c_str()));
@@ -468,8 +469,7 @@ TEST(HeadlessShotTest, ScreenshotsOfTheBathShowItAndChangeOverTheDemo) {
 }
 
 // Decoded by SDL_image, the written PNG has every pixel's colour; noise does not compress,
-// so its stream runs over many output blocks; odd sizes catch a row of the wrong length, and
-// the tallest is cut into unequal bands compressed on their own threads.
+// so its stream runs over many output blocks; odd sizes catch a row of the wrong length.
 TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
     struct Case {
         int w, h;
@@ -484,7 +484,7 @@ TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
                 noise = noise * 1664525u + 1013904223u;
                 static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = noise | 0xff000000u;
             }
-        const std::string png = EncodePng(*s);
+        const std::string png = EncodePng(CopyPixels(*s));
         SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
         const SurfacePtr read = AsArgb(rw ? IMG_LoadPNG_RW(rw) : nullptr);
         if (rw) SDL_RWclose(rw);
@@ -498,7 +498,7 @@ TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
         SDL_FreeSurface(s);
     }
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    EXPECT_EQ(EncodePng(*rgba), "");
+    EXPECT_EQ(EncodePng(CopyPixels(*rgba)), "");
     SDL_FreeSurface(rgba);
 }
 
@@ -521,6 +521,29 @@ TEST(HeadlessShotTest, AScreenshotThatCannotBeWrittenStopsTheGameWithItsReason) 
     EXPECT_FALSE(ok);
     EXPECT_EQ(error.rfind(dir.File("missing/shot.png") + ": cannot be written (", 0), 0u) << error;
     EXPECT_NEAR(session->Rt().Time().realtime, 0.5, 1.0 / 60);
+}
+
+// A file that opens but cannot take the bytes (a full disk) fails on the worker: the run
+// still ends with the reason, at a later frame or at its end, never as a success.
+TEST(HeadlessShotTest, AScreenshotThatFailsBesideTheGameStillStopsTheRunWithItsReason) {
+    RegisterCodeScene(kShotScene, BuildShotScene);
+    apptest::TempDir dir;
+    dir.Write("build.json", std::string("{\"scenes\": [\"") + kShotScene + "\"]}");
+    Options options;
+    options.headless = true;
+    options.dataDir = dir.Path();
+    options.settingsFile = dir.File("settings.db");
+    options.seconds = 1.0;
+    options.screenshots = {{"/dev/full", 0.5}};
+    std::ostringstream log;
+    std::string error;
+    auto session = GameSession::Start(options, log, error);
+    ASSERT_TRUE(session) << error;
+    bool ok = true;
+    while (ok && !session->Finished()) ok = session->RunFrame(error);
+    if (ok) ok = session->Finish(error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind("/dev/full: cannot be written (", 0), 0u) << error;
 }
 
 }  // namespace

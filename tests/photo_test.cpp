@@ -119,6 +119,7 @@ TEST_F(PhotoTest, TheCameraButtonKeepsThePetWithoutTheButtons) {
         EXPECT_TRUE(Files(folder).empty());  // nothing before the press
 
         Press(At(*camera));
+        album.album.Finish();  // the file is written beside the game
         const auto files = Files(folder);
         ASSERT_EQ(files.size(), 1u);
         const std::string name = files[0].filename().string();
@@ -165,6 +166,7 @@ TEST_F(PhotoTest, EveryPressKeepsOneMorePhotoAndASecondSlideNoSecondButton) {
     EXPECT_EQ(rt.FindAll("camerabtn").size(), 1u);
     Press(At(*camera));
     Press(At(*camera));
+    album.album.Finish();
     EXPECT_EQ(Files(dir.Path()).size(), 2u);  // the same second: the second one is numbered
 }
 

@@ -1,15 +1,20 @@
 // Reading the promotion strip's pages: HTML documents through XPath, the store's details
 // page, the sheet's text, ids as data, and the gate in front of pictures from outside.
 #include <gtest/gtest.h>
-#include "platform/build_tree.h"
+#include <zlib.h>
 
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <string>
+
+#include "tests/build_tree_paths.h"
 
 #include "platform/file_read.h"
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
-#include "tests/fuzz/html_read_check.h"
 
 namespace pawlour {
 namespace {
@@ -91,10 +96,9 @@ TEST(StorePageTest, CoverNeedsItsFifthAttributeAndTheNameItsHeading) {
     EXPECT_EQ(first->name, "Kitty");  // the heading's first child only
 }
 
-// Reading a store page without its tree must answer exactly as the tree does, however broken
-// the page: every case is read both ways, its nodes held against the tree and its answers
-// against PickStoreListing and the whole text (the store's error code, the page's own text).
-TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
+// However broken the page, the listing is the one its repaired tree holds; the not-found
+// answer is the whole text's, wherever its pieces stand.
+TEST(StorePageTest, ListingAndNotFoundAnswersHoweverBrokenThePage) {
     const std::string cover = "<img src=u a b c alt='Cover art'>";
     const std::string notFound = kStoreNotFoundText;
     struct Case {
@@ -161,17 +165,47 @@ TEST(StorePageTest, ReadWithoutATreeAnswersAsTheWholeTree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fuzz::DifferenceFromTree(c.page), "");
-        EXPECT_EQ(fuzz::StorePageDifferences(c.page), "");
-        EXPECT_EQ(PickStoreListing(HtmlDocument::Parse(c.page)).has_value(), c.found);
+        EXPECT_EQ(ReadStorePage(HtmlDocument::Parse(c.page), kStoreNotFoundText).listing.has_value(), c.found);
     }
-    EXPECT_TRUE(ReadStorePage(ReadData("promotion/not-found.html"), kStoreNotFoundText).wholeTextIsErrorCode);
+    const std::pair<const char*, bool> notFoundCases[] = {
+        {"the not-found page", true},
+        {"the not-found text across elements and a script", true},
+        {"the not-found text and a listing", true},  // the cover has no text
+        {"the not-found text and more", false},
+        {"cover before the name", false},
+    };
+    for (auto [name, notFoundAnswer] : notFoundCases) {
+        SCOPED_TRACE(name);
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) { return c.name == std::string(name); });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(ReadStorePage(HtmlDocument::Parse(c->page), kStoreNotFoundText).wholeTextIsErrorCode, notFoundAnswer);
+    }
+    EXPECT_TRUE(
+        ReadStorePage(HtmlDocument::Parse(ReadData("promotion/not-found.html")), kStoreNotFoundText).wholeTextIsErrorCode);
     for (const char* app : {"kittycafe", "bunnygarden", "dinosplash", "puppypaint"}) {
         SCOPED_TRACE(app);
         const std::string page = ReadData(std::string("promotion/store/apps/details/com.pawlour.") + app + ".html");
-        EXPECT_EQ(fuzz::StorePageDifferences(page), "");
-        EXPECT_TRUE(ReadStorePage(page, kStoreNotFoundText).listing);
+        EXPECT_TRUE(ReadStorePage(HtmlDocument::Parse(page), kStoreNotFoundText).listing);
     }
+}
+
+// A page parsed beside the game: the answer of the reading comes back, and the game counts as
+// waiting for the outside until it has.
+TEST(StorePageTest, APageParsedBesideTheGameGivesItsAnswerAndIsAwaited) {
+    const std::string page = ReadData("promotion/store/apps/details/com.pawlour.kittycafe.html");
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    std::future<StorePage> reading = ParseAside(page, [started](const HtmlDocument& doc) {
+        started.wait();  // held until the count is seen
+        return ReadStorePage(doc, kStoreNotFoundText);
+    });
+    EXPECT_EQ(HtmlParsesUnderWay(), 1);
+    go.set_value();
+    const StorePage read = reading.get();
+    ASSERT_TRUE(read.listing);
+    EXPECT_EQ(read.listing->name, PickStoreListing(HtmlDocument::Parse(page))->name);
+    EXPECT_FALSE(read.wholeTextIsErrorCode);
+    EXPECT_EQ(HtmlParsesUnderWay(), 0);
 }
 
 TEST(SheetTest, PartsAreCutAtAtSignsAndLoseTheirLastCharacter) {
@@ -195,11 +229,14 @@ TEST(BundleIdTest, OnlyPackageNamesGoIntoAnAddressAndAlwaysEncoded) {
 
 // ---- Pictures from outside ---------------------------------------------------------------
 
+// A PNG signature and a whole IHDR chunk, its checksum right, and nothing after it.
 std::string PngHeaderOf(unsigned width, unsigned height) {
     std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (unsigned v : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
     b += std::string("\x08\x06\0\0\0", 5);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(b.data() + 12), 17);
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((crc >> shift) & 0xFF);
     return b;
 }
 
@@ -208,6 +245,16 @@ std::string PngHeaderOf(unsigned width, unsigned height) {
 std::string JpegStartOf(unsigned char side) {
     return std::string("\xFF\xD8\xFF\xC0\x01\x01\x08\x01", 8) + static_cast<char>(side) + "\x01" +
            static_cast<char>(side) + "\x03";
+}
+
+std::string ReadSeed(const std::string& name) {
+    std::ifstream in(std::string(PAWLOUR_SOURCE_DIR) + "/tests/fuzz/corpus/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string WithLastByteFlipped(std::string bytes) {
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
+    return bytes;
 }
 
 constexpr const char* kDrawing =
@@ -229,9 +276,13 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
         {"wider than the cap", cover, {.maxSide = 100}, "256x256"},
         {"not an image", "<html>not an image</html>", {}, "not a PNG"},
         {"a header with nothing after it", PngHeaderOf(64, 64), {}, "does not decode"},
-        // Only the JPEG reader may see these bytes, and it refuses them: no other reader of
-        // SDL_image (here its SVG reader) gets a second try.
-        {"a drawing behind a JPEG header", JpegStartOf(0x20) + kDrawing, {}, "does not decode"},
+        // The chunk after the header claims two megabytes that are not there: a damaged chunk
+        // like this once kept a decoder reading for ever.
+        {"a PNG with a damaged chunk", ReadSeed("image/png-with-a-damaged-chunk"), {}, "does not decode"},
+        {"a PNG whose last chunk's checksum is wrong", WithLastByteFlipped(cover), {}, "does not decode"},
+        // The JPEG reader refuses these bytes as a JPEG, and no other reader of SDL_image
+        // (here its SVG reader) gets a second try.
+        {"a drawing behind a JPEG header", JpegStartOf(0x20) + kDrawing, {}, "not a PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,15 +301,19 @@ TEST(ImageGateTest, RefusesBeforeDecodingWhatPassesTheCaps) {
 
 TEST(ImageGateTest, HeadersOfTheThreeFormatsGiveTheirSize) {
     EXPECT_EQ(ReadImageHeader(PngHeaderOf(300, 200))->width, 300);
-    const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x11\x08\x01\x2C\x02\x58";
+    // The markers up to the first scan: an application block, the frame, the scan's header.
+    const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04..\xFF\xC0\x00\x0B\x08\x01\x2C\x02\x58\x01\x01\x11\x00"
+                         "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00";
     std::string jpeg(kJpeg, sizeof(kJpeg) - 1);
     ASSERT_TRUE(ReadImageHeader(jpeg));
     EXPECT_EQ(ReadImageHeader(jpeg)->width, 600);
     EXPECT_EQ(ReadImageHeader(jpeg)->height, 300);
-    std::string webp = std::string("RIFF\0\0\0\0WEBPVP8X", 16) + std::string(8, '\0') +
-                       std::string("\xFF\x03\0\xFF\x03\0", 6);
+    // A lossless WebP's header: the signature byte, then 14 bits each of width and height
+    // less one (1024 x 512), no alpha, version 0.
+    const std::string webp = std::string("RIFF\x14\0\0\0WEBPVP8L\x08\0\0\0\x2f\xff\xc3\x7f\0\0\0\0", 28);
     ASSERT_TRUE(ReadImageHeader(webp));
     EXPECT_EQ(ReadImageHeader(webp)->width, 1024);
+    EXPECT_EQ(ReadImageHeader(webp)->height, 512);
     EXPECT_FALSE(ReadImageHeader("GIF89a"));
 }
 

@@ -5,8 +5,11 @@
 #include "tests/build_tree_paths.h"
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -120,18 +123,61 @@ std::string OggPage(int flags, std::int64_t granule, std::uint32_t seq, const st
     return p;
 }
 
-// A Vorbis stream at 22050 Hz whose last page counts 44100 samples: two seconds. Its last
-// page's body holds a stray capture pattern, which must not be taken for a page.
-std::string TwoSecondOgg() {
-    std::string id = "\x01vorbis";
-    PutLE(id, 0, 4);      // version
-    id += '\x01';         // channels
-    PutLE(id, 22050, 4);  // sample rate
-    PutLE(id, 0, 12);     // bitrates
-    id += "\xb8\x01";     // block sizes, framing
-    return OggPage(2, 0, 0, id) + OggPage(0, 0, 1, "\x03vorbis comments") + OggPage(0, 22050, 2, std::string(600, 'a')) +
-           OggPage(4, 44100, 3, std::string(100, 'b') + "OggS" + std::string(40, 'c'));
+// A real Vorbis stream of a soft tone, encoded here: `samples` at `rate` Hz, a page for every
+// 1024 of them, the last page counting them all.
+std::string VorbisOf(int rate, long samples) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x5eed);
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    for (ogg_packet* p : {&id, &comments, &books}) ogg_stream_packetin(&stream, p);
+    std::string out;
+    ogg_page page;
+    auto put = [&] {
+        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+    };
+    while (ogg_stream_flush(&stream, &page)) put();
+    for (long done = 0;;) {
+        const long n = std::min(1024L, samples - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (long i = 0; i < n; ++i) buffer[0][i] = 0.2f * std::sin(static_cast<float>(done + i) * 0.05f);
+            done += n;
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(std::max(n, 0L)));
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+            }
+        }
+        // A page for every block of samples, so that a cut in the last page leaves the others.
+        while (ogg_stream_flush(&stream, &page)) put();
+        if (n <= 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page)) put();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
 }
+
+// Two seconds at 22050 Hz.
+std::string TwoSecondOgg() { return VorbisOf(22050, 44100); }
 
 std::string Svg(const std::string& attributes) {
     return "<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
@@ -611,22 +657,31 @@ TEST(OggLengthTest, LastGranuleOverTheSampleRate) {
     struct Case {
         const char* what;
         std::string bytes;
-        std::optional<float> length;
+        std::optional<float> least, most;  // none: refused
     };
     const Case cases[] = {
-        {"whole", whole, 2.f},
-        {"last page cut short", whole.substr(0, whole.size() - 20), 1.f},
-        {"trailing bytes", whole + "junk", 2.f},
-        {"not ogg", "RIFF....WAVEfmt ", std::nullopt},
-        {"empty", "", std::nullopt},
-        {"ogg but not vorbis", OggPage(2, 0, 0, "OpusHead........") + OggPage(4, 48000, 1, "x"), std::nullopt},
+        {"whole", whole, 2.f, 2.f},
+        {"at 48000 Hz", VorbisOf(48000, 24000), 0.5f, 0.5f},
+        // The last whole page counts fewer samples than the end.
+        {"last page cut short", whole.substr(0, whole.size() - 20), 1.5f, 1.99f},
+        {"trailing bytes", whole + "junk", 2.f, 2.f},
+        {"not ogg", "RIFF....WAVEfmt ", std::nullopt, std::nullopt},
+        {"empty", "", std::nullopt, std::nullopt},
+        {"ogg but not vorbis", OggPage(2, 0, 0, "OpusHead........") + OggPage(4, 48000, 1, "x"), std::nullopt,
+         std::nullopt},
+        {"only the headers", whole.substr(0, 200), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write(dir / "clip.ogg", c.bytes);
         std::string error;
-        EXPECT_EQ(OggVorbisLength((dir / "clip.ogg").string(), error), c.length);
-        if (!c.length) {
+        const auto length = OggVorbisLength((dir / "clip.ogg").string(), error);
+        if (c.least) {
+            ASSERT_TRUE(length) << error;
+            EXPECT_GE(*length, *c.least);
+            EXPECT_LE(*length, *c.most);
+        } else {
+            EXPECT_FALSE(length);
             EXPECT_FALSE(error.empty());
         }
     }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/state_dump.h"
+#include "platform/runtime.h"
 #include "exe_fixture.h"
 
 namespace pawlour {
@@ -103,6 +105,25 @@ TEST(StateDumpTest, BathDumpsShowTheValveTheWaterTheLatherAndTheNextButton) {
     EXPECT_TRUE((*next)["button"]["enabled"]);
     EXPECT_TRUE((*next)["active_in_hierarchy"]);
     EXPECT_EQ((*next)["components"].back(), (json{{"class", "rightarrow"}, {"enabled", true}}));
+}
+
+// The text itself: a float with the digits that read back to it, a whole number without a
+// fraction, keys in the order written, one object a line, and a name that is not UTF-8
+// written with a replacement character instead of ending the run.
+TEST(StateDumpTest, FloatsKeepTheirShortestDigitsAndEachObjectItsLine) {
+    Runtime rt;
+    GameObject& duck = rt.Create("Duck");
+    duck.SetLocalPosition({0.1f, 2.f, -3.75f});
+    rt.Create("Bad\xff");
+    const std::string text = SceneStateJson(rt);
+    EXPECT_EQ(text.rfind("{\"time\":0,\"scaled_time\":0,\"scene\":", 0), 0u) << text;
+    EXPECT_NE(text.find("\n{\"path\":\"Duck\",\"name\":\"Duck\",\"tag\":\"Untagged\",\"active\":true,"
+                        "\"active_in_hierarchy\":true,\"position\":[0.1,2,-3.75],\"local_position\":[0.1,2,-3.75],"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n,{\"path\":\"Bad\xef\xbf\xbd\""), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 4), "\n]}\n");
+    EXPECT_EQ(json::parse(text, nullptr, false).is_discarded(), false);
 }
 
 void ScenePaths(const json& objects, const std::string& parent, std::vector<std::string>& paths) {

@@ -1,11 +1,10 @@
 // Fuzz targets of what the promotion strip reads from outside: the published sheet (cut into
-// ids), a store page (its cover and name picked, read without a tree exactly as through its
-// whole tree), and a picture (refused or decoded).
+// ids), a store page (its cover and name picked, on a worker as the loader does), and a
+// picture (refused or decoded).
 #include "platform/html.h"
 #include "platform/image.h"
 #include "promotion/promotion_pages.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/fuzz/html_read_check.h"
 
 namespace pawlour::fuzz {
 namespace {
@@ -27,9 +26,16 @@ void Sheet(std::string_view bytes) {
     }
 }
 
+// A store page read as the loader reads it, on a worker: its answers are those of the same
+// page read on this thread.
 void StorePage(std::string_view bytes) {
-    FuzzCheck(DifferenceFromTree(bytes).empty(), "a page read without a tree tells what its tree holds");
-    FuzzCheck(StorePageDifferences(bytes).empty(), "a store page read without a tree answers as its tree");
+    auto read = [](const HtmlDocument& doc) { return ReadStorePage(doc, kStoreNotFoundText); };
+    const pawlour::StorePage aside = ParseAside(std::string(bytes), read).get();
+    const pawlour::StorePage here = read(HtmlDocument::Parse(bytes));
+    FuzzCheck(aside.wholeTextIsErrorCode == here.wholeTextIsErrorCode, "a page parsed aside answers the not-found check alike");
+    FuzzCheck(aside.listing.has_value() == here.listing.has_value() &&
+                  (!aside.listing || (aside.listing->image == here.listing->image && aside.listing->name == here.listing->name)),
+              "a page parsed aside gives the same listing");
 }
 
 void Image(std::string_view bytes) {
