@@ -64,6 +64,16 @@ protected:
 
     static bool OnShelf(const GameObject& b) { return b.Get<SpriteDisplay>()->Enabled() && b.Get<dg>(); }
     static size_t Colliders(const GameObject& b) { return b.GetAll<BoxCollider>().size(); }
+    static size_t Contacts(const GameObject& b) {
+        size_t n = 0;
+        for (const BoxCollider* c : b.GetAll<BoxCollider>()) n += c->isTrigger;
+        return n;
+    }
+    // The press box the shelf never takes: the item's last collider, pressed only.
+    static bool KeepsPressBox(const GameObject& b) {
+        const auto all = b.GetAll<BoxCollider>();
+        return !all.empty() && !all.back()->isTrigger && all.back()->Enabled();
+    }
 
     int SoundsPlayed() {
         int n = 0;
@@ -79,7 +89,7 @@ protected:
 
 const char* const kTags[] = {"hair", "naklce", "dress", "bag"};
 
-TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
+TEST_F(DressupTest, EveryItemStartsOnTheShelfWithOneContactAndButtonZeroOff) {
     size_t zones = 0;  // the slots read HitObjNo from the first one found: there must be one
     for (GameObject* o : rt.Objects()) zones += o->GetAll<AllTrigger>().size();
     EXPECT_EQ(zones, 1u);
@@ -92,7 +102,8 @@ TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
             EXPECT_EQ(buttons[i]->Name(), std::to_string(i));
             EXPECT_EQ(buttons[i]->Tag(), tag);
             EXPECT_TRUE(OnShelf(*buttons[i]));
-            EXPECT_EQ(Colliders(*buttons[i]), 2u);
+            EXPECT_EQ(Contacts(*buttons[i]), 1u);
+            EXPECT_TRUE(KeepsPressBox(*buttons[i]));
         }
     }
 }
@@ -100,24 +111,28 @@ TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
 TEST_F(DressupTest, HairThreeThenHairTwoPutsThreeBackOnTheShelf) {
     GameObject& three = *scene->HairBtn[3];
     GameObject& two = *scene->HairBtn[2];
+    const size_t colliders = Colliders(three);
     Drop(three);
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
     EXPECT_FALSE(three.Get<SpriteDisplay>()->Enabled());
     EXPECT_EQ(three.Get<dg>(), nullptr);
-    EXPECT_EQ(Colliders(three), 1u);  // the one the scene keeps for a later choice
+    EXPECT_EQ(Colliders(three), colliders - 1);  // a spare goes; the contact and the press box stay
+    EXPECT_EQ(Contacts(three), 1u);
 
     Drop(two);
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[2]);
     EXPECT_TRUE(OnShelf(three));
-    EXPECT_EQ(Colliders(three), 1u);  // not given back
+    EXPECT_EQ(Colliders(three), colliders - 1);  // not given back
     EXPECT_FALSE(two.Get<SpriteDisplay>()->Enabled());
     EXPECT_EQ(two.Get<dg>(), nullptr);
     EXPECT_TRUE(OnShelf(*scene->HairBtn[1]) && OnShelf(*scene->HairBtn[4]));
 
-    Drop(three);  // chosen again with the collider it kept
+    Drop(three);  // chosen again with the contact it kept
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
     EXPECT_TRUE(OnShelf(two));
-    EXPECT_EQ(Colliders(three), 0u);
+    EXPECT_EQ(Colliders(three), colliders - 2);
+    EXPECT_EQ(Contacts(three), 1u);
+    EXPECT_TRUE(KeepsPressBox(three));
 }
 
 // Per slot: whether a choice slides the next button in, and whether it sets the slot's
