@@ -64,6 +64,7 @@ void OfferPhoto(const GameObject& nextButton, Vec2 offset) {
     auto& press = button.Add<SpriteButton>();
     press.operation = "OnClickPhoto";
     button.Add<PhotoButton>();
+    button.Add<OnScreenControl>();  // not in its own photo
     button.Add<AudioSource>().clip = rt.AssetLibrary().FindClip("shutter");
     button.SetActive(true);
     // It pops up from nothing, as a bubble does.
