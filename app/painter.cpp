@@ -266,7 +266,7 @@ void Painter::Collect(const Runtime& rt) {
 
 void Painter::Visit(const GameObject& o, int& rank) {
     if (o.IsRemoved() || !o.ActiveInHierarchy()) return;
-    if (leaveOutButtons_ && (o.Get<SpriteButton>() || o.Get<UIButton>())) return;
+    if (leaveOutControls_ && o.Get<OnScreenControl>()) return;
     const int r = rank++;
     for (const auto& owned : o.Components()) {
         const Component* c = owned.get();

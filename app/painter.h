@@ -61,9 +61,10 @@ public:
     /// come, and a frame never waits long for a picture (see the top of this file).
     void LookAhead(const std::string& dataDir);
 
-    /// Leaves out of the picture every object that is a button (a sprite button or a UI
-    /// button) and everything below it: a photo shows the pet, not the controls. Off by default.
-    void SetLeaveOutButtons(bool leaveOut) { leaveOutButtons_ = leaveOut; }
+    /// Leaves out of the picture every object marked as one of the screen's controls
+    /// (OnScreenControl) and everything below it: a photo shows the pet in its scene, taps
+    /// and all, without the home, next and camera buttons or the option panels. Off by default.
+    void SetLeaveOutControls(bool leaveOut) { leaveOutControls_ = leaveOut; }
 
     /// How many things (sprites, particles, texts, images) the last Draw drew.
     [[nodiscard]] int LastDrawCount() const { return drawn_; }
@@ -109,7 +110,7 @@ private:
     } maskTarget_, spriteTarget_, composed_;
     std::vector<unsigned> maskPixels_, spritePixels_;
     int drawn_ = 0;
-    bool leaveOutButtons_ = false;
+    bool leaveOutControls_ = false;
     std::unique_ptr<class SceneArt> sceneArt_;  ///< set by LookAhead
     std::string plannedScene_;                  ///< the scene whose art ahead was last expected
     float plannedPixelsPerUnit_ = 0.f;          ///< and the scale it was expected at

@@ -52,7 +52,7 @@ bool PhotoAlbum::Take(const Runtime& rt, std::string_view subject, std::string& 
     }
     if (!canvas_) {
         canvas_ = std::make_unique<OffscreenCanvas>();
-        if (canvas_->Ok()) canvas_->GetPainter().SetLeaveOutButtons(true);
+        if (canvas_->Ok()) canvas_->GetPainter().SetLeaveOutControls(true);
     }
     if (!canvas_->Ok()) {
         error = canvas_->Error();

@@ -29,9 +29,24 @@ PAWLOUR_REGISTER(SpinnerButtons, c) {
 // ---- SpinnerPlay -------------------------------------------------------------------------
 
 void SpinnerPlay::Update() {
-    const float speed = std::abs(spinner->Need<Rigidbody2D>().angularVelocity);
-    CountTurns(speed * Object().Owner().Time().deltaTime);
-    FollowSpeed(speed);
+    CountTurns(AngleTurned());
+    FollowSpeed(std::abs(spinner->Need<Rigidbody2D>().angularVelocity));
+}
+
+// The turns are counted from the angle the child saw the pinwheel turn since the last frame,
+// either way round: its speed times the frame's time misses the physics steps that fall
+// between frames. A frame turns it by far less than half a turn, so the shorter way is the way
+// it went.
+float SpinnerPlay::AngleTurned() {
+    const float angle = spinner->EulerAngles().z;
+    if (!seenAngle_) {
+        seenAngle_ = true;
+        lastAngle_ = angle;
+        return 0.f;
+    }
+    const float turned = std::remainder(angle - lastAngle_, 360.f);
+    lastAngle_ = angle;
+    return std::abs(turned);
 }
 
 // The points go through the spinner's own operations, as an animation event would call them.

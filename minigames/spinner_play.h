@@ -26,10 +26,13 @@ public:
     [[nodiscard]] int Turns() const { return turns_; }
 
 private:
+    float AngleTurned();
     void CountTurns(float degrees);
     void FollowSpeed(float speed);
 
-    float turned_ = 0.f;  ///< degrees since the last full turn
+    bool seenAngle_ = false;  ///< lastAngle_ holds the spinner's angle of an earlier frame
+    float lastAngle_ = 0.f;   ///< the spinner's z angle at the last frame, degrees
+    float turned_ = 0.f;      ///< degrees since the last full turn
     int turns_ = 0;
 };
 

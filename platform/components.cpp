@@ -351,6 +351,8 @@ PAWLOUR_REGISTER(UIRawImage, c) {
 
 // ---- Camera ------------------------------------------------------------------------------
 
+PAWLOUR_REGISTER_PLAIN(OnScreenControl);
+
 PAWLOUR_REGISTER(Camera, c) {
     c.Field("orthographicSize", &Camera::orthographicSize);
     c.Field("aspect", &Camera::aspect);

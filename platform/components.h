@@ -301,6 +301,13 @@ public:
     int sortingOrder = 100;
 };
 
+/// Marks an object, with its children, as one of the screen's controls (a home or next
+/// button, an option panel) rather than a thing of the scene: a photo of the scene leaves it
+/// out. It does nothing else.
+class OnScreenControl : public Component {
+    PAWLOUR_COMPONENT(OnScreenControl)
+};
+
 /// The orthographic camera: half-height 5 world units, 16:9.
 class Camera : public Component {
     PAWLOUR_COMPONENT(Camera)

@@ -93,6 +93,7 @@ struct Physics::BodyRecord {
     bool alive = true;
     float mass = 0.f;     ///< mass data last given to Box2D
     float inertia = 0.f;
+    float startAngle = 0.f;  ///< the object's z angle (degrees) when the step began
 };
 
 Physics::Physics() : world_(std::make_unique<World>()) {}
@@ -165,7 +166,7 @@ void Physics::Step(float dt) {
     UpdatePairs();
     FreeDeadRecords();
     world_->motion.Step(dt, kVelocityIterations, kPositionIterations);
-    PullRigidBodies();
+    PullRigidBodies(dt);
     DeliverContacts();
 }
 
@@ -274,7 +275,8 @@ void Physics::PushRigidBodies() {
         // The object's transform is the truth between steps: game code may turn it.
         GameObject& o = rb.Object();
         const Vec3 p = o.Position();
-        r->body->SetTransform(b2Vec2(p.x, p.y), glm::radians(o.EulerAngles().z));
+        r->startAngle = o.EulerAngles().z;
+        r->body->SetTransform(b2Vec2(p.x, p.y), glm::radians(r->startAngle));
         r->body->SetLinearVelocity(b2Vec2(0.f, 0.f));
         r->body->SetAngularVelocity(glm::radians(rb.angularVelocity));
         r->body->SetAngularDamping(rb.angularDrag);
@@ -284,15 +286,21 @@ void Physics::PushRigidBodies() {
     }
 }
 
-void Physics::PullRigidBodies() {
+// Box2D turns a body by the speed it reached in the step, torque included, before the bound
+// is applied; a body pushed past its bound would be drawn turning faster than it may. So a
+// body that ended the step too fast turns by its bounded speed instead, as Box2D would have
+// turned it at that speed.
+void Physics::PullRigidBodies(float dt) {
     for (auto& r : bodies_) {
         if (!r->alive || !r->body) continue;
         Rigidbody2D& rb = *r->rigidbody;
-        rb.angularVelocity = std::clamp(glm::degrees(r->body->GetAngularVelocity()), -rb.maxAngularVelocity,
-                                        rb.maxAngularVelocity);
+        const float speed = glm::degrees(r->body->GetAngularVelocity());
+        rb.angularVelocity = std::clamp(speed, -rb.maxAngularVelocity, rb.maxAngularVelocity);
+        const float angle = rb.angularVelocity == speed ? glm::degrees(r->body->GetAngle())
+                                                         : r->startAngle + rb.angularVelocity * dt;
         GameObject& o = rb.Object();
         const Vec3 e = o.EulerAngles();
-        o.SetEulerAngles({e.x, e.y, glm::degrees(r->body->GetAngle())});
+        o.SetEulerAngles({e.x, e.y, angle});
     }
 }
 

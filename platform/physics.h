@@ -13,8 +13,8 @@
 //   descendants: a tool and its tip move as one piece.
 // - A 2D rigid body turns under the torque added since the last step (continuous force: its
 //   effect scales with the step's duration), is slowed by its angular drag, never ends a step
-//   faster than its maxAngularVelocity, and its rotation is written back to its object after
-//   the step.
+//   faster than its maxAngularVelocity nor turns in a step by more than that speed allows,
+//   and its rotation is written back to its object after the step.
 // - Contacts are delivered in a deterministic order: by the pair of the colliders' serial
 //   numbers, which follow the order in which colliders were enabled.
 //
@@ -120,7 +120,7 @@ private:
     void FollowObject(ColliderRecord& r);
     void Leave(ColliderRecord& r);
     void PushRigidBodies();
-    void PullRigidBodies();
+    void PullRigidBodies(float dt);
     void FindNewPairs();
     void UpdatePairs();
     bool Update(Pair& p);

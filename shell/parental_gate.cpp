@@ -79,6 +79,9 @@ void Pressable(GameObject& o, GameObject& gate, Vec2 size, std::string op, int n
 }
 
 constexpr Color kInk{0.32f, 0.2f, 0.45f, 1.f};
+// What a finger presses a key or the cancel button by: the keys stand 1.6 apart and their
+// rows 1.5, so neighbours never share a point inside.
+constexpr Vec2 kKeySize{1.5f, 1.5f};
 
 }  // namespace
 
@@ -131,13 +134,13 @@ void ParentalGate::Build() {
     for (int digit = 0; digit <= 9; ++digit) {
         GameObject& key = Part(gate, "GateKey" + std::to_string(digit), KeyPosition(digit));
         Picture(key, "gate-key", kKeyOrder);
-        Pressable(key, gate, {1.3f, 1.25f}, "OnClickKey", digit == 0 ? 10 : digit);
+        Pressable(key, gate, kKeySize, "OnClickKey", digit == 0 ? 10 : digit);
         GameObject& label = Part(key, "Digit", {0.f, 0.f});
         ParentWords(label, "gate.key." + std::to_string(digit), 0.5f, {1.f, 1.f, 1.f, 1.f}, kKeyOrder + 1);
     }
     GameObject& cancel = Part(gate, "GateCancel", kCancelPosition);
     Picture(cancel, "gate-cancel", kKeyOrder);
-    Pressable(cancel, gate, {0.9f, 0.9f}, "OnClickCancel", 0);
+    Pressable(cancel, gate, kKeySize, "OnClickCancel", 0);
 }
 
 // Two places: the first digit typed shows, the second waits as a dash.

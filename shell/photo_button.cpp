@@ -13,7 +13,7 @@ PAWLOUR_REGISTER(PhotoButton, c) { c.Op("OnClickPhoto", &PhotoButton::OnClickPho
 namespace {
 
 constexpr std::string_view kButtonName = "camerabtn";
-constexpr Vec2 kButtonSize{1.3f, 1.3f};  // what a press finds: the round button
+constexpr Vec2 kButtonSize{1.5f, 1.5f};  // what a press finds: the round button and a small finger
 constexpr int kButtonOrder = 30;         // as the next button
 constexpr int kFlashOrder = 1000;        // over everything, the parental gate too
 constexpr float kFlashSeconds = 0.45f;
@@ -64,6 +64,7 @@ void OfferPhoto(const GameObject& nextButton, Vec2 offset) {
     auto& press = button.Add<SpriteButton>();
     press.operation = "OnClickPhoto";
     button.Add<PhotoButton>();
+    button.Add<OnScreenControl>();  // not in its own photo
     button.Add<AudioSource>().clip = rt.AssetLibrary().FindClip("shutter");
     button.SetActive(true);
     // It pops up from nothing, as a bubble does.

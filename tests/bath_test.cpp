@@ -106,7 +106,9 @@ TEST_F(BathTest, EleventhSoapContactFinishesTheLather) {
     Touch(soap);
     EXPECT_TRUE(log.Has("soap Working Complete"));
     EXPECT_EQ(soap.Get<dg>(), nullptr);
-    EXPECT_EQ(soap.Get<BoxCollider>(), nullptr);
+    // The contact goes; the press box behind it, which touches nothing, stays.
+    ASSERT_EQ(soap.GetAll<BoxCollider>().size(), 1u);
+    EXPECT_FALSE(soap.Get<BoxCollider>()->isTrigger);
     rt.Advance(1.1f);
     EXPECT_NEAR(soap.LocalPosition().x, 4.872f, 1e-4f);
     EXPECT_NEAR(soap.LocalPosition().y, 0.278f, 1e-4f);

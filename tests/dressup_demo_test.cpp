@@ -77,7 +77,7 @@ TEST(DressupDemoTest, DemoReplayDressesThePetAndPressesNext) {
         if (reached == stages.size()) break;  // the next scene may replace this one
     }
     for (const Stage& s : stages) EXPECT_GE(s.at, 0.0) << s.name << ": not reached in order";
-    // Each item entered the pet once: the smaller collider inside never followed the outline.
+    // Each item entered the pet once per drop.
     EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
                             [](const std::string& l) { return l.rfind("hit is::", 0) == 0; }),
               6);

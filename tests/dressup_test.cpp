@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "platform/build_tree.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,16 @@ protected:
 
     static bool OnShelf(const GameObject& b) { return b.Get<SpriteDisplay>()->Enabled() && b.Get<dg>(); }
     static size_t Colliders(const GameObject& b) { return b.GetAll<BoxCollider>().size(); }
+    static size_t Contacts(const GameObject& b) {
+        size_t n = 0;
+        for (const BoxCollider* c : b.GetAll<BoxCollider>()) n += c->isTrigger;
+        return n;
+    }
+    // The press box the shelf never takes: the item's last collider, pressed only.
+    static bool KeepsPressBox(const GameObject& b) {
+        const auto all = b.GetAll<BoxCollider>();
+        return !all.empty() && !all.back()->isTrigger && all.back()->Enabled();
+    }
 
     int SoundsPlayed() {
         int n = 0;
@@ -79,7 +91,7 @@ protected:
 
 const char* const kTags[] = {"hair", "naklce", "dress", "bag"};
 
-TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
+TEST_F(DressupTest, EveryItemStartsOnTheShelfWithOneContactAndButtonZeroOff) {
     size_t zones = 0;  // the slots read HitObjNo from the first one found: there must be one
     for (GameObject* o : rt.Objects()) zones += o->GetAll<AllTrigger>().size();
     EXPECT_EQ(zones, 1u);
@@ -92,7 +104,8 @@ TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
             EXPECT_EQ(buttons[i]->Name(), std::to_string(i));
             EXPECT_EQ(buttons[i]->Tag(), tag);
             EXPECT_TRUE(OnShelf(*buttons[i]));
-            EXPECT_EQ(Colliders(*buttons[i]), 2u);
+            EXPECT_EQ(Contacts(*buttons[i]), 1u);
+            EXPECT_TRUE(KeepsPressBox(*buttons[i]));
         }
     }
 }
@@ -100,24 +113,79 @@ TEST_F(DressupTest, EveryItemStartsOnTheShelfWithTwoCollidersAndButtonZeroOff) {
 TEST_F(DressupTest, HairThreeThenHairTwoPutsThreeBackOnTheShelf) {
     GameObject& three = *scene->HairBtn[3];
     GameObject& two = *scene->HairBtn[2];
+    const size_t colliders = Colliders(three);
     Drop(three);
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
     EXPECT_FALSE(three.Get<SpriteDisplay>()->Enabled());
     EXPECT_EQ(three.Get<dg>(), nullptr);
-    EXPECT_EQ(Colliders(three), 1u);  // the one the scene keeps for a later choice
+    EXPECT_EQ(Colliders(three), colliders - 1);  // a spare goes; the contact and the press box stay
+    EXPECT_EQ(Contacts(three), 1u);
 
     Drop(two);
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[2]);
     EXPECT_TRUE(OnShelf(three));
-    EXPECT_EQ(Colliders(three), 1u);  // not given back
+    EXPECT_EQ(Colliders(three), colliders - 1);  // not given back
     EXPECT_FALSE(two.Get<SpriteDisplay>()->Enabled());
     EXPECT_EQ(two.Get<dg>(), nullptr);
     EXPECT_TRUE(OnShelf(*scene->HairBtn[1]) && OnShelf(*scene->HairBtn[4]));
 
-    Drop(three);  // chosen again with the collider it kept
+    Drop(three);  // chosen again with the contact it kept
     EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
     EXPECT_TRUE(OnShelf(two));
-    EXPECT_EQ(Colliders(three), 0u);
+    EXPECT_EQ(Colliders(three), colliders - 2);
+    EXPECT_EQ(Contacts(three), 1u);
+    EXPECT_TRUE(KeepsPressBox(three));
+}
+
+// Carries an item from its place on the shelf onto the pet with the pointer, `step` world
+// units a frame, after `wait` frames (so the drag starts at another phase of the physics
+// steps), and lets go. Returns how many times the pet wore something meanwhile.
+int CarryOntoThePet(Runtime& rt, GameObject& item, float step, int wait) {
+    for (int i = 0; i < wait; ++i) rt.Frame(Runtime::kFrameTime);
+    LogCapture log;
+    const Vec3 from = item.Position();
+    const Vec2 to{0.f, 0.6f};
+    Input& input = rt.InputQueue();
+    input.Push({InputEvent::Kind::Down, {from.x, from.y}});
+    rt.Frame(Runtime::kFrameTime);
+    const Vec2 way{to.x - from.x, to.y - from.y};
+    const int moves = std::max(1, static_cast<int>(std::ceil(std::hypot(way.x, way.y) / step)));
+    for (int i = 1; i <= moves; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(moves);
+        input.Push({InputEvent::Kind::Move, {from.x + way.x * u, from.y + way.y * u}});
+        rt.Frame(Runtime::kFrameTime);
+    }
+    input.Push({InputEvent::Kind::Up, to});
+    rt.Advance(1.2f);  // the jump home, had nothing worn it
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                          [](const std::string& l) { return l.rfind("HitObjNo:", 0) == 0; }));
+}
+
+// However fast the finger goes, a drop is worn once; the style it replaced goes back to the
+// shelf and can be carried and worn again.
+TEST_F(DressupTest, ADropIsWornOnceAtAnySpeedAndTheReplacedItemCanBeCarriedAgain) {
+    struct Case {
+        float step;  // world units a frame
+        int wait;    // frames before the press
+    };
+    const Case cases[] = {{0.05f, 0}, {0.3f, 1}, {0.8f, 2}, {1.6f, 0}, {1.6f, 1}, {3.f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << ", wait " << c.wait);
+        rt.SceneList().Load("4dressup");
+        rt.Frame(Runtime::kFrameTime);
+        scene = DressupScene::instance;
+        GameObject& three = *scene->HairBtn[3];
+        GameObject& two = *scene->HairBtn[2];
+        EXPECT_EQ(CarryOntoThePet(rt, three, c.step, c.wait), 1);
+        EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
+        EXPECT_EQ(CarryOntoThePet(rt, two, c.step, c.wait), 1);
+        EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[2]);
+        ASSERT_TRUE(OnShelf(three));
+        EXPECT_EQ(CarryOntoThePet(rt, three, c.step, c.wait), 1);
+        EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[3]);
+        EXPECT_EQ(CarryOntoThePet(rt, two, c.step, c.wait), 1);  // and the other way again
+        EXPECT_EQ(scene->HairRef->Get<SpriteDisplay>()->sprite, scene->HairSprt[2]);
+    }
 }
 
 // Per slot: whether a choice slides the next button in, and whether it sets the slot's

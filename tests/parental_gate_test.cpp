@@ -115,7 +115,7 @@ TEST_F(GateTest, WrongAnswerCancelAndBackOpenNothingAndStoreNothing) {
 TEST_F(GateTest, NothingUnderTheGateCanBePressed) {
     buttons->MoreGames();
     Gate();
-    Tap({0.9414684f, 0.0425787f});  // the play button, under the panel
+    Tap({0.9414684f, 0.6f});        // the play button's top, under the panel above the keys
     Tap({6.6f, -3.2f});             // the gift, beside the panel
     rt.Frame(Runtime::kFrameTime);
     EXPECT_EQ(CurrentSceneName(), "MainMenu");

@@ -64,13 +64,17 @@ struct Activity {
     const char* scene;
     std::function<Component*()> controller;  // the one that runs `endscene`
     Vec2 face;                               // a point on the pet's face
+    std::vector<const char*> kept;           // things of the scene that a child presses, in the photo
+    std::vector<const char*> leftOut;        // the screen's controls besides the next and camera buttons
 };
 
 const std::vector<Activity> kActivities = {
-    {"1bathing", [] { return static_cast<Component*>(BathScene::instance); }, {0.f, 0.9f}},
-    {"2spa", [] { return static_cast<Component*>(SpaScene::instance); }, {0.f, 1.9f}},
-    {"3makeup", [] { return static_cast<Component*>(MakupScene::instance); }, {0.f, 0.8f}},
-    {"4dressup", [] { return static_cast<Component*>(DressupScene::instance); }, {0.f, 0.4f}},
+    {"1bathing", [] { return static_cast<Component*>(BathScene::instance); }, {0.f, 0.9f},
+     {"ShawerValve", "DrainValve"}, {"homebtn"}},
+    {"2spa", [] { return static_cast<Component*>(SpaScene::instance); }, {0.f, 1.9f}, {}, {"homebtn"}},
+    {"3makeup", [] { return static_cast<Component*>(MakupScene::instance); }, {0.f, 0.8f}, {},
+     {"homebtn", "PanelLashes", "CircleBlush"}},  // the panel's frame between its options
+    {"4dressup", [] { return static_cast<Component*>(DressupScene::instance); }, {0.f, 0.4f}, {}, {"homebtn"}},
 };
 
 class PhotoTest : public ::testing::Test {
@@ -105,7 +109,7 @@ protected:
     LogCapture log;
 };
 
-TEST_F(PhotoTest, TheCameraButtonKeepsThePetWithoutTheButtons) {
+TEST_F(PhotoTest, TheCameraButtonKeepsThePetInItsSceneWithoutTheControls) {
     for (const Activity& a : kActivities) {
         SCOPED_TRACE(a.scene);
         const std::string folder = dir.File(std::string(a.scene) + "/Pawlour");  // made by the album
@@ -148,9 +152,17 @@ TEST_F(PhotoTest, TheCameraButtonKeepsThePetWithoutTheButtons) {
         EXPECT_EQ(differing, 0);
         EXPECT_GT(colours.size(), 20u) << "the face is more than a flat colour";
         // Where the buttons stand on the screen, the photo shows what is behind them.
-        for (GameObject* button : {next, camera}) {
-            const SDL_Point p = Pixel(At(*button));
-            EXPECT_NE(RgbAt(photo, p.x, p.y), RgbAt(screen, p.x, p.y)) << button->Name();
+        std::vector<GameObject*> leftOut = {next, camera};
+        for (const char* name : a.leftOut) leftOut.push_back(rt.Find(name));
+        for (GameObject* control : leftOut) {
+            ASSERT_NE(control, nullptr);
+            const SDL_Point p = Pixel(At(*control));
+            EXPECT_NE(RgbAt(photo, p.x, p.y), RgbAt(screen, p.x, p.y)) << control->Name();
+        }
+        // The bath's taps are the bath's, not the screen's: the photo keeps them as shown.
+        for (const char* name : a.kept) {
+            const SDL_Point p = Pixel(At(*rt.Find(name)));
+            EXPECT_EQ(RgbAt(photo, p.x, p.y), RgbAt(screen, p.x, p.y)) << name;
         }
         SDL_FreeSurface(photo);
     }

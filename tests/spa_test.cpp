@@ -206,6 +206,63 @@ TEST_F(SpaTest, EachWashEndsOnItsHundredAndSecondStep) {
     }
 }
 
+// Counts, on the face zone, the stay calls that the shower's colliders get and the physics
+// steps they fall in.
+class ShowerStays : public Component {
+    PAWLOUR_COMPONENT(ShowerStays)
+public:
+    GameObject* shower = nullptr;
+    int stays = 0;
+    int steps = 0;
+    void OnTriggerStay(BoxCollider& other) override {
+        if (&other.Object() != shower) return;
+        ++stays;
+        const Clock& clock = Object().Owner().Time();
+        const std::pair<long long, double> step{clock.frameCount, clock.fixedOwed};
+        if (step != last_) ++steps;
+        last_ = step;
+    }
+
+private:
+    std::pair<long long, double> last_{-1, 0.0};
+};
+PAWLOUR_REGISTER(ShowerStays, c) { (void)c; }
+
+// The child holds the shower on the face through the scene's own contacts: every wash is one
+// stay per physics step, 102 of them, whatever colliders the shower carries for its three
+// washes; a frame rate that does not divide the step changes nothing.
+TEST_F(SpaTest, EachWashHeldOnTheFaceLastsOneHundredAndTwoSteps) {
+    ShowerStays& probe = spa->FaceMaskColl->Add<ShowerStays>();
+    probe.shower = spa->Shawer;
+    GameManager::Instance().shawercount = 1;
+    for (int wash = 1; wash <= 3; ++wash) {
+        SCOPED_TRACE(wash);
+        if (wash == 2) spa->AddDgBrush2();  // the eye pads to wash off
+        if (wash == 3) {
+            spa->AddDgBrush3();
+            SetWhiteAlpha(*spa->Facemask2, 1.f);
+            spa->FaceMaskColl->Get<BoxCollider>()->SetEnabled(true);  // as the cucumbers leave it
+        }
+        spa->AddDgShawer();
+        rt.Advance(wash == 3 ? 8.f : 0.1f);  // the third waits for the clock
+        ASSERT_TRUE(Armed(spa->Shawer));
+        probe.stays = probe.steps = 0;
+        const Vec3 at = spa->Shawer->Position();
+        Input& input = rt.InputQueue();
+        input.Push({InputEvent::Kind::Down, {at.x, at.y}});
+        rt.Frame(Runtime::kFrameTime);
+        input.Push({InputEvent::Kind::Move, {0.f, 2.3f}});
+        for (int frame = 0; frame < 300 && Armed(spa->Shawer); ++frame) rt.Frame(Runtime::kFrameTime);
+        EXPECT_FALSE(Armed(spa->Shawer));
+        // The 102nd stay finishes the wash and ends the contact before the probe, after the
+        // handler on the zone, hears it.
+        EXPECT_EQ(probe.steps, 101);
+        EXPECT_EQ(probe.stays, 101);
+        input.Push({InputEvent::Kind::Up, {0.f, 2.3f}});
+        rt.Advance(1.5f);
+    }
+}
+
 TEST_F(SpaTest, SlicesLieOnTheEyesOneAfterTheOther) {
     spa->AddDgCocumber1();
     rt.Frame(Runtime::kFrameTime);

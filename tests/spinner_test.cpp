@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -285,6 +287,43 @@ TEST_F(SpinnerScenes, CoinHolderFliesToItsTargetAndStopsThere) {
     EXPECT_LE(target.y - holder.Position().y, 0.1f);
     spinner.AddScore(3);
     EXPECT_EQ(spinner.scoreText->Get<UIText>()->text, "3");
+}
+
+// A minute of swipes round the pinwheel that keep pushing it at its bound: no frame shows it
+// turning faster than the bound, and the plaque shows the whole turns it made.
+TEST_F(SpinnerScenes, PlaqueCountsTheTurnsMadeAndNoDrawnStepPassesTheBound) {
+    RotateSpinner& spinner = *RotateSpinner::Instance();
+    GameObject& wheel = spinner.Object();
+    float last = wheel.EulerAngles().z;
+    double turned = 0.0;
+    float fastest = 0.f;
+    // A frame holds no physics step or one (steps are 0.02 s, frames 1/60 s): the speed drawn
+    // is the angle a frame shows over the steps it holds.
+    auto frame = [&](InputEvent e) {
+        rt.InputQueue().Push(e);
+        const double owed = rt.Time().fixedOwed;
+        rt.Frame(Runtime::kFrameTime);
+        const double steps = std::round((owed + Runtime::kFrameTime - rt.Time().fixedOwed) / Clock::fixedDeltaTime);
+        const float angle = std::abs(std::remainder(wheel.EulerAngles().z - last, 360.f));
+        last = wheel.EulerAngles().z;
+        turned += angle;
+        if (steps > 0) fastest = std::max(fastest, angle / static_cast<float>(steps * Clock::fixedDeltaTime));
+    };
+    float a = 0.f;
+    while (rt.Time().realtime < 60.0) {
+        frame(Down(4.f * std::cos(a), 4.f * std::sin(a)));
+        for (int i = 0; i < 40; ++i) {
+            a += 0.5f;
+            frame(Move(4.f * std::cos(a), 4.f * std::sin(a)));
+        }
+        frame(Up(4.f * std::cos(a), 4.f * std::sin(a)));
+    }
+    std::printf("a minute of pushed swipes: %.1f turns made, plaque %d, fastest drawn %.1f deg/s\n",
+                turned / 360.0, spinner.Score(), fastest);
+    EXPECT_GT(fastest, 3900.f);  // the swipes did push it to the bound
+    EXPECT_LE(fastest, 4000.f * 1.001f);  // a frame's angle is read from floats
+    EXPECT_NEAR(spinner.Score(), std::floor(turned / 360.0), 1.0);
+    EXPECT_EQ(spinner.scoreText->Get<UIText>()->text, std::to_string(spinner.Score()));
 }
 
 // The demo, through the real scenes: the slow drag and the flicks turn it, the reversing

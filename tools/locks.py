@@ -23,6 +23,7 @@ LAYER = 65                      # the dim layer, over the coin counter (60) too
 POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
 PADLOCK = 23                    # above the make-up room's circles (22); below every popup
 CONTROLLER = "WatchAdsPopUpControll"
+HIT = 1.5  # the least side of what a small finger presses, world units as shown
 TEXT = "#8E2F55"
 SCREEN_Y = 0.2                  # where the cards stand; a backdrop under one is moved back down
 
@@ -86,7 +87,7 @@ def lock_inputs(item, kinds=("SpriteButton",)):
 
 
 def _close(name, pos, target, op):
-    return _obj(name, pos, comps=[_sprite("locks-btn-close", POPUP_TEXT), _collider(0.95, 0.95),
+    return _obj(name, pos, comps=[_sprite("locks-btn-close", POPUP_TEXT), _collider(HIT, HIT),
                                   _button(target, op)])
 
 
@@ -120,7 +121,7 @@ def watch_popup(lock_paths, layer=True):
     """The watch-a-video popup, its controller with the scene's locks in button order (element
     0 is none: a button number 0 passes nothing), and the layer behind it when `layer`."""
     watch = _obj("WatchBtn", (0, -1.35), comps=[
-        _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
+        _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, HIT),
         _button("WatchAdsPop/WatchBtn", "WatchRewardedVideo"), {"type": "ConsumeAbleAds"}])
     popup = _card("WatchAdsPop", "locks.watch.title",
                   [watch, _no_video_note(), _close("WatchAdsPopClose", (2.85, 1.85), CONTROLLER, "WatchAdsPopClose")],
@@ -152,7 +153,7 @@ def coin_popup(price, close_target, close_op, watch_instead=None):
     `watch_instead` (a lock number of the watch popup) a watch button beside the price closes
     this popup and opens the watch popup for that lock."""
     buy_at = (-1.3, -1.35) if watch_instead else (0, -1.35)
-    buy = _obj("BuyBtn", buy_at, comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, 1.1),
+    buy = _obj("BuyBtn", buy_at, comps=[_sprite("locks-btn-buy", ON_POPUP), _collider(2.3, HIT),
                                             _button("ScorePopUp/BuyBtn", "OnClickBuy"), {"type": "CoinUnlockButton"},
                                             # too few coins: the price and the counter shake their heads
                                             {"type": "PriceShake", "Shaken": ["ScorePopUp/BuyBtn/Price"] + COUNTER},
@@ -161,7 +162,7 @@ def coin_popup(price, close_target, close_op, watch_instead=None):
     kids = [buy, _close("ScorePopClose", (2.85, 1.85), close_target, close_op)]
     if watch_instead:
         kids.append(_obj("WatchInsteadBtn", (1.3, -1.35), comps=[
-            _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, 1.1),
+            _sprite("locks-btn-watch", ON_POPUP), _collider(2.3, HIT),
             # the watch popup first: closing this popup hides the button, which then hears no more
             _button(CONTROLLER, "WatchAdsPopOpen", watch_instead), _button(close_target, close_op)]))
     return [_obj("ScoreLocking", comps=[{"type": "ScoreLocking", "ScoreForLock": price}]),

@@ -5,6 +5,7 @@ import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+HIT = 1.5  # the least side of what a small finger presses, world units as shown
 SCENES = os.path.join(HERE, "..", "data", "scenes")
 with open(os.path.join(HERE, "..", "data", "texts", "en.json")) as _f:
     ENGLISH = json.load(_f)  # the texts a parent reads, by key
@@ -74,7 +75,7 @@ def sound(name, clip=None, loop=False):
     return obj(name, comps=[c])
 
 
-def door(name, pos, scene, art="btn-home", size=1.1, order=30, video=False):
+def door(name, pos, scene, art="btn-home", size=HIT, order=30, video=False):
     """A button that opens another scene (a SceneDoor on the button itself)."""
     d = {"type": "SceneDoor", "SceneName": scene}
     if video:
@@ -86,7 +87,7 @@ def door(name, pos, scene, art="btn-home", size=1.1, order=30, video=False):
 def pill(name, pos, words, target, op, order, colour="green", number=0):
     """A wide button with a word on it."""
     size = 0.36 if len(words_of(words)[0]) < 8 else 0.28
-    return obj(name, pos, comps=[sprite("menu-pill-" + colour, order), collider(3.3, 0.9, (0, 0.05)),
+    return obj(name, pos, comps=[sprite("menu-pill-" + colour, order), collider(3.3, HIT, (0, 0.05)),
                                  button(target, op, number)],
                children=[label(name + "Text", words, (0, 0.1), order + 1, size, "#FFFFFF")])
 
