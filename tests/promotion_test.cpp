@@ -296,8 +296,15 @@ TEST(PromotionTileTest, PictureGateFailuresKeepTheTemplatePictureAndTheTapStillW
         std::string image;  // "" : the download fails
     };
     std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    // Every chunk whole, but the pixels are not a zlib stream: only the decoder, on its
+    // worker thread, finds out.
+    std::string undecodable(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06"
+        "\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x08\x49\x44\x41\x54\x78\x9c\xff\xff\xff\xff\x00\x00\xf7\xa8"
+        "\x95\xb6\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        65);
     const std::vector<Case> cases = {{"not an image", "<html>hello</html>"}, {"a 20000 x 20000 PNG", huge},
-                                     {"a failed download", ""}};
+                                     {"a PNG whose pixels do not decode", undecodable}, {"a failed download", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreServer server;
