@@ -7,6 +7,7 @@
 
 #include "app/output_file.h"
 #include "platform/components.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 
 namespace pawlour {
@@ -82,7 +83,10 @@ private:
         if (!fresh_) out_ += ',';
         fresh_ = false;
     }
-    void Quoted(std::string_view s) {
+    // Any text, a name from outside among them, stays valid JSON: bytes that are not UTF-8
+    // become U+FFFD.
+    void Quoted(std::string_view raw) {
+        const std::string s = ValidUtf8(raw);
         out_ += '"';
         for (char ch : s) {
             const auto c = static_cast<unsigned char>(ch);

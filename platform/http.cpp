@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/outside_text.h"
 #include "platform/shared_library.h"
 
 namespace pawlour {
@@ -177,7 +178,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!IsWebAddress(url)) {
             job->result.status = HttpResult::Status::BadUrl;
-            job->result.error = "not an http or https address: " + url;
+            job->result.error = "not an http or https address: " + CleanOutsideText(url);
             finished_.push_back(std::move(job));
         } else {
             queue_.push_back(std::move(job));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/outside_text.h"
 
 extern char** environ;
 
@@ -42,7 +43,7 @@ bool IsOpenableUrl(std::string_view url) {
 
 void OpenLink(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning("refused to open: " + std::string(url));
+        Log::Warning("refused to open: " + CleanOutsideText(url));
         return;
     }
     CurrentUrlOpener().Open(std::string(url));
@@ -76,7 +77,7 @@ void SystemUrlOpener::Open(const std::string& url) {
     const int started = posix_spawnp(&pid, "xdg-open", &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (started != 0) {
-        Log::Warning("cannot start xdg-open for: " + url);
+        Log::Warning("cannot start xdg-open for: " + CleanOutsideText(url));
         return;
     }
     children_.push_back(pid);

@@ -164,12 +164,12 @@ TEST(ParentalGateQuestion, FactorsAreDrawnAndWrittenInWords) {
 }
 
 TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
-    struct Case { const char* url; bool opens; };
+    struct Case { const char* url; bool opens; const char* logged = nullptr; };  // logged: as the warning shows it
     const std::vector<Case> cases = {
         {"https://games.example/more", true}, {"http://games.example", true}, {"HTTPS://games.example", true},
         {"market://details?id=org.pawlour", true}, {"", false}, {"https://", false}, {"file:///etc/passwd", false},
         {"javascript:alert(1)", false}, {"intent://scan", false}, {"ftp://games.example", false},
-        {"https://games.example/a b", false}, {"https://games.example/\nrm", false}, {" https://games.example", false},
+        {"https://games.example/a b", false}, {"https://games.example/\nrm", false, "https://games.example/\\nrm"}, {" https://games.example", false},
     };
     RecordingUrlOpener seen;
     UrlOpenerScope use(seen);
@@ -180,7 +180,11 @@ TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
         log.Clear();
         OpenLink(c.url);
         EXPECT_EQ(seen.opened.size(), c.opens ? 1u : 0u);
-        EXPECT_EQ(log.Has(std::string("refused to open: ") + c.url), !c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("refused to open: ") + (c.logged ? c.logged : c.url)});
+        }
     }
 }
 
