@@ -27,16 +27,21 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A damaged SVG rasterized on the workers at a size a scene asks for, then made a texture.
+// A damaged SVG, once the game has taken it for a picture (its root gives a size), rasterized
+// on the art workers at the size a scene shows it, then made a texture.
 void SvgRaster(std::string_view bytes) {
-    const fs::path file = fs::path(ScratchDir()) / "raster.svg";
-    WriteFile(file, bytes);
+    const fs::path art = fs::path(ScratchDir()) / "raster" / "art";
+    fs::create_directories(art);
+    WriteFile(art / "f.svg", bytes);
+    Assets assets(art.parent_path().string());
+    const Sprite* sprite = assets.FindSprite("f");
+    if (!sprite) return;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     FuzzCheck(renderer != nullptr, "a software renderer can be made");
     {
         TextureCache textures(renderer);
-        const PictureKey key = TextureCache::KeyFor(file.string(), 48.f, 32.f);
+        const PictureKey key = TextureCache::KeyFor(sprite->path, 48.f, 32.f);
         textures.Prefetch({key});
         if (const Picture* picture = textures.Get(key))
             FuzzCheck(picture->width > 0 && picture->height > 0 && picture->width <= 50 && picture->height <= 34,
