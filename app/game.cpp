@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,10 @@ std::string TimePrefix(const Runtime& rt) {
     return t.str();
 }
 
+// The signal that asked the game to stop (SIGINT, SIGTERM, SIGHUP; SIGPIPE for a log whose
+// reader went), 0 while none came.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
 // The game's own lines go to `out`; diagnostics to standard error, apart from them.
 LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
     return [&rt, withTimes, &out](LogLevel level, std::string_view line) {
@@ -46,7 +51,14 @@ LogSink MakeLogSink(const Runtime& rt, bool withTimes, std::ostream& out) {
         if (withTimes) to << TimePrefix(rt);
         // One line at a time, so a pipe or a file has every line up to the moment the game
         // is stopped, even by a signal.
+        errno = 0;
         to << line << '\n' << std::flush;
+        // Nobody reads the log any more (the pipe's reader ended): the game ends as it does
+        // on SIGTERM, keeping its record file, instead of being killed by SIGPIPE.
+        if (!to && errno == EPIPE) {
+            g_stopSignal = SIGPIPE;
+            to.clear();
+        }
     };
 }
 
@@ -230,18 +242,21 @@ void UseNamedDisplay() {
 
 namespace {
 
-// The signal that asked the game to stop (SIGINT, SIGTERM), 0 while none came.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
 // Installed before SDL starts: SDL then leaves these signals to us (it takes only those
-// still at their default), and the loops below see them between frames.
+// still at their default), and the loops below see them between frames. A closed terminal
+// (SIGHUP) stops the game as SIGTERM does; a write to a pipe nobody reads fails with EPIPE
+// instead of killing the game before its record file is written.
 void CatchStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool StopAsked() { return g_stopSignal != 0; }

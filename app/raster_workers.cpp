@@ -103,6 +103,11 @@ void RasterWorkers::Run() {
     // Below the thread that runs the game: a frame is never late for art made ahead.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
+    // A picture that fails to load leaves SDL's error text in storage of this thread, which
+    // nothing frees when the thread ends.
+    struct ReleaseSdlThreadStorage {
+        ~ReleaseSdlThreadStorage() { SDL_TLSCleanup(); }
+    } release;
     std::unique_lock lock(mutex_);
     while (true) {
         std::optional<PictureKey> key;

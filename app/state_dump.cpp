@@ -9,6 +9,7 @@
 
 #include "app/output_file.h"
 #include "platform/components.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 
 namespace pawlour {

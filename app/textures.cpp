@@ -19,6 +19,7 @@
 #include "app/raster_workers.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/outside_text.h"
 
 namespace pawlour {
 
@@ -287,6 +288,40 @@ _TTF_Font* TextureCache::FontAt(int pointSize) {
     return font;
 }
 
+namespace {
+
+// The first `count` characters of the UTF-8 line `line`.
+std::string_view FirstCharacters(std::string_view line, int count) {
+    size_t end = 0;
+    for (int seen = 0; end < line.size(); ++end)
+        if ((static_cast<unsigned char>(line[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    return line.substr(0, end);
+}
+
+}  // namespace
+
+std::string TextureCache::FitText(_TTF_Font* font, std::string_view text) {
+    // Measuring costs a little for each character: a page's worth is cut first, at a
+    // character's edge.
+    size_t cut = std::min(text.size(), kMaxTextBytes);
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::string whole = ValidUtf8(text.substr(0, cut));
+    const int lineHeight = std::max(TTF_FontLineSkip(font), 1);
+    const size_t maxLines = static_cast<size_t>(kMaxTextureSide / lineHeight);
+    std::string fitted;
+    size_t lines = 0;
+    for (size_t start = 0; start <= whole.size() && lines < maxLines; ++lines) {
+        const size_t end = std::min(whole.find('\n', start), whole.size());
+        const std::string line = whole.substr(start, end - start);
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, line.c_str(), kMaxTextureSide, &extent, &count) != 0) count = 0;
+        if (lines > 0) fitted += '\n';
+        fitted += FirstCharacters(line, count);
+        start = end + 1;
+    }
+    return fitted;
+}
+
 const Picture* TextureCache::Text(const std::string& text, int pointSize) {
     if (text.empty()) return nullptr;
     pointSize = std::clamp(pointSize, 1, 1000);
@@ -299,8 +334,12 @@ const Picture* TextureCache::Text(const std::string& text, int pointSize) {
     e.lastUsed = frame_;
     TTF_Font* font = FontAt(pointSize);
     if (!font) return nullptr;
-    // Wrap length 0: lines break only at the text's own line breaks.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    // A text is cut to what a texture can hold before it is rendered: a surface of a whole
+    // 900 KB name would take more than a gigabyte. Wrap length 0: lines break only at the
+    // text's own line breaks.
+    const std::string fitted = FitText(font, text);
+    if (fitted.empty()) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, fitted.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
     if (s->w <= kMaxTextureSide && s->h <= kMaxTextureSide) {
         e.picture.texture = Upload(renderer_, s);

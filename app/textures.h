@@ -26,12 +26,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -64,6 +66,8 @@ struct PictureKey {
 
 /// The largest side, in pixels, of any picture or text texture made.
 inline constexpr int kMaxTextureSide = 4096;
+/// The most bytes of a text that are measured for drawing; the rest is never drawn.
+inline constexpr std::size_t kMaxTextBytes = 16u << 10;
 
 class TextureCache {
 public:
@@ -88,9 +92,12 @@ public:
     /// A texture of decoded pixels (a picture from outside), made on first use and kept while
     /// it is drawn; nullptr when it cannot be made.
     const Picture* Pixels(const std::shared_ptr<const DecodedImage>& image);
-    /// `text` rendered in white at `pointSize` (clamped to [1, 1000]); nullptr when the text
-    /// is empty or no font is found.
+    /// `text` rendered in white at `pointSize` (clamped to [1, 1000]), cut to what fits a
+    /// texture: lines beyond its height and characters beyond its width are left out;
+    /// nullptr when the text is empty or no font is found.
     const Picture* Text(const std::string& text, int pointSize);
+    /// The part of `text` that `font` draws within kMaxTextureSide × kMaxTextureSide.
+    [[nodiscard]] static std::string FitText(_TTF_Font* font, std::string_view text);
     /// Ends a frame: uploads some of the art made ahead and forgets entries left unused, as
     /// described at the top of this file.
     void EndFrame();

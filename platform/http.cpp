@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/outside_text.h"
+
 namespace pawlour {
 
 bool IsWebAddress(const std::string& url) {
@@ -166,7 +168,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!IsWebAddress(url)) {
             job->result.status = HttpResult::Status::BadUrl;
-            job->result.error = "not an http or https address: " + url;
+            job->result.error = "not an http or https address: " + CleanOutsideText(url);
             finished_.push_back(std::move(job));
         } else {
             queue_.push_back(std::move(job));

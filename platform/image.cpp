@@ -185,6 +185,9 @@ std::future<DecodeResult> DecodeImageAside(std::string bytes, ImageLimits limits
     return std::async(std::launch::async, [bytes = std::move(bytes), limits] {
         DecodeResult r;
         r.image = DecodeImage(bytes, limits, r.error);
+        // A refusal leaves SDL's error text in storage of this thread, which nothing frees
+        // when the thread ends; the text is copied into r by now.
+        SDL_TLSCleanup();
         --decodesUnderWay;
         return r;
     });

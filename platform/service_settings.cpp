@@ -84,7 +84,10 @@ const std::map<std::string, Reader>& Readers() {
         {"privacy_policy_url", Text(&ServiceSettings::privacyPolicyUrl)},
         {"download_timeout_seconds",
          [](const json& v, ServiceSettings& s) {
-             if (!v.is_number() || v.get<double>() <= 0) return false;
+             // Below a tenth of a second libcurl reads the time-out as none at all, and far
+             // above a minute the splash would seem to hang on a server that never answers.
+             if (!v.is_number() || !(v.get<double>() >= kMinDownloadTimeout && v.get<double>() <= kMaxDownloadTimeout))
+                 return false;
              s.download.timeoutSeconds = v.get<double>();
              return true;
          }},

@@ -18,7 +18,7 @@
 //   video_network_id         string  second network's game id
 //   more_games_url           string  the more-games link
 //   privacy_policy_url       string  the privacy-policy link
-//   download_timeout_seconds number  whole-transfer time-out of a download
+//   download_timeout_seconds number  whole-transfer time-out of a download, 0.1 to 60 s
 //   download_max_bytes       integer size cap of a download
 //   download_max_redirects   integer redirects a download follows
 //   network_reachable        "auto" | true | false   "auto": an interface beyond loopback
@@ -35,6 +35,10 @@
 #include "platform/http.h"
 
 namespace pawlour {
+
+/// The time-outs a download may be given, in seconds.
+inline constexpr double kMinDownloadTimeout = 0.1;
+inline constexpr double kMaxDownloadTimeout = 60.0;
 
 /// How the simulated primary advert network behaves.
 struct SimulatedPrimaryNetwork {

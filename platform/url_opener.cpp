@@ -1,6 +1,8 @@
 #include "platform/url_opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/outside_text.h"
 
 extern char** environ;
 
@@ -40,7 +43,7 @@ bool IsOpenableUrl(std::string_view url) {
 
 void OpenLink(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning("refused to open: " + std::string(url));
+        Log::Warning("refused to open: " + CleanOutsideText(url));
         return;
     }
     CurrentUrlOpener().Open(std::string(url));
@@ -56,25 +59,34 @@ UrlOpener& CurrentUrlOpener() { return installed ? *installed : DefaultUrlOpener
 UrlOpenerScope::UrlOpenerScope(UrlOpener& opener) : previous_(installed) { installed = &opener; }
 UrlOpenerScope::~UrlOpenerScope() { installed = previous_; }
 
-SystemUrlOpener::~SystemUrlOpener() { Reap(/*wait=*/true); }
+// A browser may take half a minute to come up: the game quits without waiting for it, and
+// whatever is still running is collected by the system once the game has gone.
+SystemUrlOpener::~SystemUrlOpener() { Reap(); }
 
 void SystemUrlOpener::Open(const std::string& url) {
-    Reap(/*wait=*/false);
+    Reap();
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // What the opener and the browser print is theirs, not a line of the game's log.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("cannot start xdg-open for: " + url);
+    const int started = posix_spawnp(&pid, "xdg-open", &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0) {
+        Log::Warning("cannot start xdg-open for: " + CleanOutsideText(url));
         return;
     }
     children_.push_back(pid);
 }
 
-void SystemUrlOpener::Reap(bool wait) {
-    std::erase_if(children_, [wait](int pid) {
+void SystemUrlOpener::Reap() {
+    std::erase_if(children_, [](int pid) {
         int status = 0;
-        return waitpid(pid, &status, wait ? 0 : WNOHANG) != 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
     });
 }
 

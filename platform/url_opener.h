@@ -5,7 +5,8 @@
 //     address (a file, a script, a custom scheme, an empty text) is refused with one
 //     warning line and nothing is opened;
 //   - on desktop the address is given to `xdg-open` as one argument of an argument vector,
-//     never through a shell, so no character of it can become a command;
+//     never through a shell, so no character of it can become a command; the game never
+//     waits for it (quitting must not freeze the window) and its output goes to /dev/null;
 //   - headless runs and tests record the addresses instead of opening them.
 //
 // The game never calls this directly from a button: every outside link goes through the
@@ -37,15 +38,16 @@ public:
     std::vector<std::string> opened;  ///< addresses in the order they were opened
 };
 
-/// Starts `xdg-open URL` (found on PATH) without a shell and does not wait for it; its
-/// finished children are collected at the next Open and when the opener goes.
+/// Starts `xdg-open URL` (found on PATH) without a shell, its output going to /dev/null,
+/// and never waits for it: its finished children are collected at the next Open and when the
+/// opener goes; one still running then is left to finish on its own.
 class SystemUrlOpener : public UrlOpener {
 public:
     ~SystemUrlOpener() override;
     void Open(const std::string& url) override;
 
 private:
-    void Reap(bool wait);
+    void Reap();
     std::vector<int> children_;  ///< started xdg-open processes not yet collected
 };
 

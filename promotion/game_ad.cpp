@@ -6,6 +6,7 @@
 #include "platform/components.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "promotion/page_download.h"
@@ -51,7 +52,8 @@ Sequence GameAd::DownloadImage(std::string MediaUrl, std::string name) {
             shown.texture = picture_.get();
         }
     }
-    Name->Need<UIText>().text = name;
+    // The name is the store page's: one clean line of a length a tile can show.
+    Name->Need<UIText>().text = CleanOutsideText(name);
     Name->SetActive(ShowText);
     RegistorButton();
 }

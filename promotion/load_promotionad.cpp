@@ -5,9 +5,9 @@
 #include <future>
 
 #include "platform/components.h"
-#include "platform/file_read.h"
 #include "platform/html.h"
 #include "platform/log.h"
+#include "platform/outside_text.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "promotion/game_ad.h"
@@ -85,7 +85,7 @@ Sequence LoadPromotionad::LoadGameAsset(std::string bundleId) {
     Busy busy(loading_);
     // An id from outside is data: one that cannot be a package name asks the store nothing.
     if (!IsPlausibleBundleId(bundleId)) {
-        Log::Warning("Something wrong with URL: Please Check This BundleId=> " + OneLine(bundleId));
+        Log::Warning("Something wrong with URL: Please Check This BundleId=> " + CleanOutsideText(bundleId));
         co_await NextFrame();
         co_return;
     }

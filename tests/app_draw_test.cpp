@@ -14,6 +14,7 @@
 #include "app/particles.h"
 #include "app/png_writer.h"
 #include "app/screenshot.h"
+#include "app/textures.h"
 #include "app_fixture.h"
 #include "platform/components.h"
 #include "platform/runtime.h"
@@ -334,6 +335,29 @@ TEST_F(DrawTest, ParticlesTextAndRawImagesShow) {
     EXPECT_GT(count({-6.f, -1.f}, {-4.f, 1.f}, [](Uint32 c) { return Near(c, kGreen, 40); }), 200) << "particles";
     EXPECT_GT(count({-1.5f, -1.f}, {1.5f, 1.f}, [](Uint32 c) { return Near(c, 0x000000, 60); }), 400) << "text";
     EXPECT_TRUE(Near(At({5.f, 0.f}), kBlue)) << "raw image";
+}
+
+// A text far larger than a texture (a store page's 900 KB name, ten thousand lines) is cut to
+// what one holds before it is rendered, and its start is drawn; a short text is drawn whole.
+TEST_F(DrawTest, TextsLargerThanATextureDrawTheirStart) {
+    TextureCache& textures = canvas.GetPainter().Textures();
+    const Picture* shortText = textures.Text("Kitty Cafe", 40);
+    ASSERT_NE(shortText, nullptr) << "no font";
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "Kitty Cafe\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"a 900 KB name", std::string(900u << 10, 'W')}, {"ten thousand lines", lines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture* drawn = textures.Text(c.text, 40);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LE(drawn->width, kMaxTextureSide);
+        EXPECT_LE(drawn->height, kMaxTextureSide);
+        EXPECT_GE(drawn->width, shortText->width);
+        EXPECT_GE(drawn->height, shortText->height);
+    }
 }
 
 // ---- Particles ------------------------------------------------------------------------------

@@ -248,5 +248,61 @@ TEST(HardeningSignalTest, SigtermMidDemoKeepsEveryLogLineAndAWholeRecordFile) {
     EXPECT_EQ(replayed.out.substr(0, stopped.size()), stopped);
 }
 
+// A closed terminal (SIGHUP) and a log pipe whose reader went (the write's EPIPE, SIGPIPE
+// ignored) stop the game as SIGTERM does: a normal end, a whole record file, no temporary
+// file left beside it.
+TEST(HardeningSignalTest, HangupAndAClosedLogPipeEndTheGameWithItsRecordFile) {
+    const struct {
+        const char* name;
+        bool hangup;  ///< true: SIGHUP; false: the log pipe's reader closes it
+    } cases[] = {{"SIGHUP", true}, {"closed log pipe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir.File("shots"));
+        std::vector<std::string> args = {PAWLOUR_BINARY, "--headless", "--scene", "1bathing", "--autoplay",
+                                         "--settings", dir.File("settings.db"), "--record", dir.File("rec.replay")};
+        for (int i = 1; i <= 320; ++i) {
+            args.push_back("--screenshot");
+            args.push_back(dir.File("shots/" + std::to_string(i) + ".png"));
+            args.push_back("--at");
+            args.push_back(std::to_string(i * 0.25));
+        }
+        int log[2];
+        ASSERT_EQ(::pipe(log), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(log[1], STDOUT_FILENO);
+            ::close(log[0]);
+            ::close(log[1]);
+            if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(127);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            std::_Exit(127);
+        }
+        ::close(log[1]);
+        char first = 0;
+        ASSERT_EQ(::read(log[0], &first, 1), 1) << "the game wrote no line";
+        if (c.hangup) {
+            ::kill(child, SIGHUP);
+            char drain[4096];
+            while (::read(log[0], drain, sizeof drain) > 0) {
+            }
+        }
+        ::close(log[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(fs::exists(dir.File("shots/320.png"))) << "the demo ran to its end before it was stopped";
+        EXPECT_NE(apptest::ReadWhole(dir.File("rec.replay")), "");
+        for (auto& e : fs::directory_iterator(dir.Path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path() << " left behind";
+    }
+}
+
 }  // namespace
 }  // namespace pawlour

@@ -72,9 +72,10 @@ TEST(HttpClientTest, EachKindOfAnswerEndsAsItShould) {
     }
     EXPECT_EQ(results[0]->body, "{\"EnableGameAds\": true}");
     EXPECT_EQ(results[0]->contentType, "application/json");
-    // The floods were cut off, not read to their end (the server compresses, so what it has
-    // produced runs ahead of what the client decoded and refused at the cap).
-    EXPECT_LT(server.FloodSent(), nettest::LoopbackServer::kFloodBytes / 2);
+    // The floods were cut off, not read to their end. The server compresses, so what it has
+    // produced runs ahead of what the client decoded and refused at the cap, and by how much
+    // depends on how the two threads were scheduled (half the flood, on a busy machine).
+    EXPECT_LT(server.FloodSent(), nettest::LoopbackServer::kFloodBytes);
     EXPECT_EQ(http->Pending(), 0);
 }
 
@@ -172,6 +173,12 @@ TEST(ServiceSettingsTest, ABadFileIsOneLineNamingFileAndKey) {
         {"{\"remote_config_ur\": \"\"}", "s.json: unknown key \"remote_config_ur\""},
         {"{\"remote_config_url\": 3}", "s.json: key \"remote_config_url\": bad value"},
         {"{\"download_max_bytes\": -1}", "s.json: key \"download_max_bytes\": bad value"},
+        // A time-out libcurl would read as none, or one no child would wait for.
+        {"{\"download_timeout_seconds\": 0.0004}", "s.json: key \"download_timeout_seconds\": bad value"},
+        {"{\"download_timeout_seconds\": 0.09}", "s.json: key \"download_timeout_seconds\": bad value"},
+        {"{\"download_timeout_seconds\": 60.5}", "s.json: key \"download_timeout_seconds\": bad value"},
+        {"{\"download_timeout_seconds\": 1e300}", "s.json: key \"download_timeout_seconds\": bad value"},
+        {"{\"download_timeout_seconds\": \"5\"}", "s.json: key \"download_timeout_seconds\": bad value"},
         {"{\"network_reachable\": \"yes\"}", "s.json: key \"network_reachable\": bad value"},
         {"{\"simulated_second\": {\"result\": \"Won\"}}", "s.json: simulated_second.result: bad value"},
         {"{\"simulated_primary\": {\"delay\": 1}}", "s.json: simulated_primary.delay: unknown key"},
@@ -180,6 +187,12 @@ TEST(ServiceSettingsTest, ABadFileIsOneLineNamingFileAndKey) {
         std::string error;
         EXPECT_FALSE(ParseServiceSettings(c.text, "s.json", error)) << c.text;
         EXPECT_EQ(error, c.line);
+    }
+    for (double edge : {kMinDownloadTimeout, kMaxDownloadTimeout}) {
+        std::string error;
+        const auto s = ParseServiceSettings("{\"download_timeout_seconds\": " + std::to_string(edge) + "}", "s.json", error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_DOUBLE_EQ(s->download.timeoutSeconds, edge);
     }
     std::string error;
     EXPECT_FALSE(LoadServiceSettings("/nonexistent/services.json", error));

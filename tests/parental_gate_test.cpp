@@ -164,12 +164,12 @@ TEST(ParentalGateQuestion, FactorsAreDrawnAndWrittenInWords) {
 }
 
 TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
-    struct Case { const char* url; bool opens; };
+    struct Case { const char* url; bool opens; const char* logged = nullptr; };  // logged: as the warning shows it
     const std::vector<Case> cases = {
         {"https://games.example/more", true}, {"http://games.example", true}, {"HTTPS://games.example", true},
         {"market://details?id=org.pawlour", true}, {"", false}, {"https://", false}, {"file:///etc/passwd", false},
         {"javascript:alert(1)", false}, {"intent://scan", false}, {"ftp://games.example", false},
-        {"https://games.example/a b", false}, {"https://games.example/\nrm", false}, {" https://games.example", false},
+        {"https://games.example/a b", false}, {"https://games.example/\nrm", false, "https://games.example/\\nrm"}, {" https://games.example", false},
     };
     RecordingUrlOpener seen;
     UrlOpenerScope use(seen);
@@ -180,33 +180,58 @@ TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
         log.Clear();
         OpenLink(c.url);
         EXPECT_EQ(seen.opened.size(), c.opens ? 1u : 0u);
-        EXPECT_EQ(log.Has(std::string("refused to open: ") + c.url), !c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("refused to open: ") + (c.logged ? c.logged : c.url)});
+        }
     }
 }
 
-// The real opener starts xdg-open with the address as its one argument, without a shell: a
-// stand-in xdg-open on PATH writes down what it was given.
-TEST(UrlOpener, SystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("pawlour-xdg-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string got = (dir / "got").string();
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << got << ".tmp'\nmv '" << got << ".tmp' '" << got << "'\n";
+// A stand-in xdg-open on PATH, running `body` (a shell script), while the fixture lives.
+class StandInOpener : public ::testing::Test {
+protected:
+    StandInOpener() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const char* oldPath = std::getenv("PATH");
+        savedPath = oldPath ? oldPath : "";
+        setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
     }
-    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
-    const char* oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
+    ~StandInOpener() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(dir);
+    }
+    void Script(const std::string& body) {
+        std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+    // Waits for the stand-in to write `name` (its writes end with a rename, so a file seen is
+    // whole); false when it never comes.
+    bool Await(const std::string& name) const {
+        for (int i = 0; i < 3000 && !std::filesystem::exists(dir / name); ++i) ::usleep(10000);
+        return std::filesystem::exists(dir / name);
+    }
+
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("pawlour-xdg-" + std::to_string(::getpid()));
+    std::string savedPath;
+};
+
+// The real opener starts xdg-open with the address as its one argument, without a shell: the
+// stand-in writes down what it was given.
+TEST_F(StandInOpener, SystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
+    const std::string got = File("got");
+    Script("printf '%s\\n' \"$#\" \"$1\" > '" + got + ".tmp'\nmv '" + got + ".tmp' '" + got + "'\n");
     // Shell syntax inside a web address stays part of the address.
     const std::string url = "https://games.example/?q=$(touch%20pwned);touch${IFS}pwned&`id`";
     {
         SystemUrlOpener system;
         UrlOpenerScope use(system);
         OpenLink(url);
-    }  // the opener waits for its children when it goes
-    setenv("PATH", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(Await("got"));
     std::ifstream in(got);
     std::string count, argument;
     std::getline(in, count);
@@ -215,7 +240,33 @@ TEST(UrlOpener, SystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_EQ(argument, url);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
-    std::filesystem::remove_all(dir);
+}
+
+// A browser that takes its time must not hold the game's window on screen at exit, and what
+// it prints is not the game's log: the opener goes while its child still runs, and the
+// child writes to /dev/null.
+TEST_F(StandInOpener, SystemOpenerNeverWaitsForItsChildAndSilencesIt) {
+    Script(std::string("o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n") +
+           "printf '%s\\n' \"$o\" \"$e\" > '" + File("out.tmp") + "'\n" +  //
+           "echo 'a browser talking'; echo 'a browser complaining' >&2\n" +  //
+           "mv '" + File("out.tmp") + "' '" + File("out") + "'\n" +        //
+           "i=0; while [ ! -e '" + File("go") + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n" +
+           "touch '" + File("ended") + "'\n");
+    {
+        SystemUrlOpener system;
+        UrlOpenerScope use(system);
+        OpenLink("https://games.example/");
+        ASSERT_TRUE(Await("out"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "ended")) << "the opener waited for its child";
+    std::ofstream(dir / "go").put('\n');
+    ASSERT_TRUE(Await("ended"));
+    std::ifstream in(File("out"));
+    std::string out, err;
+    std::getline(in, out);
+    std::getline(in, err);
+    EXPECT_EQ(out, "/dev/null");
+    EXPECT_EQ(err, "/dev/null");
 }
 
 }  // namespace

@@ -240,6 +240,29 @@ TEST(PromotionStripTest, SheetPartsGiveTheIdsTheIndexRulesTake) {
     }
 }
 
+// What the sheet and a store page say is one clean line wherever the game writes it: a line
+// break in an id or a cover address writes no second, forged line; a huge id is not a huge
+// line; bytes that are not UTF-8 never reach the log or a tile's name.
+TEST(PromotionStripTest, OutsideTextIsOneCleanLineInTheLogAndOnTheTile) {
+    StoreServer server;
+    const std::string forged = "Something wrong with URL: Please Check This BundleId=> forged";
+    server.sheet = "x@bad\n" + forged + ";@" + std::string(100000, 'y') + "!;@odd.app;@end@";
+    server.pages["odd.app"] = "<html><body><img src=\"&#10;" + forged + "\" class=c itemprop=image width=256 "
+                              "alt=\"Cover art\"><h1 itemprop=\"name\"><span>Kitty&#10;\xff Caf\xc3\xa9</span></h1>"
+                              "</body></html>";
+    Strip strip(server);
+    ASSERT_TRUE(strip.RunUntil([&] { return !strip.Tiles().empty() && !strip.Tiles()[0]->Name->Get<UIText>()->text.empty(); }, 15.0));
+    strip.Run(0.3);
+    EXPECT_EQ(strip.Tiles()[0]->Name->Get<UIText>()->text, "Kitty\\n\xef\xbf\xbd Caf\xc3\xa9");
+    EXPECT_EQ(strip.log.Count(forged), 0);
+    EXPECT_EQ(strip.log.Count("Something wrong with URL: Please Check This BundleId=> bad\\n" + forged), 1);
+    EXPECT_EQ(strip.log.Count("not an http or https address: \\n" + forged), 1);
+    for (const std::string& line : strip.log.Lines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_LE(line.size(), 600u) << line.substr(0, 80);
+    }
+}
+
 TEST(PromotionStripTest, PagesThatAreNoTileAreSkippedAndTheNextIdFollows) {
     StoreServer server;
     server.sheet = "x@unknown.id;@changed.layout;@gone.app;@huge;@bad id!;@good.app;@end@";
@@ -296,8 +319,15 @@ TEST(PromotionTileTest, PictureGateFailuresKeepTheTemplatePictureAndTheTapStillW
         std::string image;  // "" : the download fails
     };
     std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    // Every chunk whole, but the pixels are not a zlib stream: only the decoder, on its
+    // worker thread, finds out.
+    std::string undecodable(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06"
+        "\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x08\x49\x44\x41\x54\x78\x9c\xff\xff\xff\xff\x00\x00\xf7\xa8"
+        "\x95\xb6\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        65);
     const std::vector<Case> cases = {{"not an image", "<html>hello</html>"}, {"a 20000 x 20000 PNG", huge},
-                                     {"a failed download", ""}};
+                                     {"a PNG whose pixels do not decode", undecodable}, {"a failed download", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreServer server;

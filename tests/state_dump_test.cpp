@@ -12,6 +12,7 @@
 
 #include "app/options.h"
 #include "app/state_dump.h"
+#include "platform/components.h"
 #include "platform/runtime.h"
 #include "exe_fixture.h"
 
@@ -61,6 +62,16 @@ TEST(StateDumpOptionsTest, EachAtBelongsToTheOutputOptionBeforeItInOrder) {
         EXPECT_FALSE(Parse(bad, code)) << bad.back();
         EXPECT_EQ(code, 2);
     }
+}
+
+// A text holding bytes that are not UTF-8 (as a name from outside may) still dumps as JSON.
+TEST(StateDumpTest, TextsThatAreNotUtf8StillDumpAsValidJson) {
+    Runtime rt;
+    rt.Create(std::string("Tile\xff")).Add<UIText>().text = std::string("Kitty\xc3\n\"Caf\xe9\"\x01", 14);
+    const json dump = json::parse(SceneStateJson(rt));  // throws on bad UTF-8
+    const std::string text = dump.dump();
+    EXPECT_NE(text.find("Tile\xef\xbf\xbd"), std::string::npos) << text;
+    EXPECT_NE(text.find("Kitty\xef\xbf\xbd\\n\\\"Caf\xef\xbf\xbd\\\"\\u0001"), std::string::npos) << text;
 }
 
 // The demo played by the executable, dumped mid-soap and when the next button has landed.

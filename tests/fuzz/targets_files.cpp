@@ -15,6 +15,7 @@
 #include "app/replay.h"
 #include "platform/assets.h"
 #include "platform/runtime.h"
+#include "platform/scene_catalogue.h"
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
 #include "tests/fuzz/fuzz_target.h"
@@ -129,8 +130,25 @@ void Settings(std::string_view bytes) {
     std::cerr.rdbuf(err);
 }
 
+// The build list: refused with one line, or a list of scenes whose first can be asked for
+// (its file is missing here: that too is one line, never a crash).
+void BuildList(std::string_view bytes) {
+    const std::string dir = ScratchDir() + "/build";
+    fs::create_directories(dir);
+    WriteFile(dir + "/build.json", bytes);
+    Runtime rt;
+    std::string error;
+    if (!SetUpScenes(rt, dir, error)) {
+        FuzzCheck(OneLine(error), "a build list error is one line");
+        return;
+    }
+    LoadScene(0);
+    rt.Frame(Runtime::kFrameTime);
+}
+
 }  // namespace
 
+PAWLOUR_FUZZ_TARGET(build_list, BuildList);
 PAWLOUR_FUZZ_TARGET(scene, Scene);
 PAWLOUR_FUZZ_TARGET(replay, Replay);
 PAWLOUR_FUZZ_TARGET(svg_pivot, SvgAndPivot);

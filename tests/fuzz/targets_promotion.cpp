@@ -38,11 +38,14 @@ void StorePage(std::string_view bytes) {
               "a page parsed aside gives the same listing");
 }
 
+// Decoded on a worker thread, as a tile's cover is: what SDL keeps for that thread must go
+// with it.
 void Image(std::string_view bytes) {
     const ImageLimits limits;
-    std::string error;
     (void)ReadImageHeader(bytes);
-    if (const auto image = DecodeImage(bytes, limits, error)) {
+    DecodeResult decoded = DecodeImageAside(std::string(bytes), limits).get();
+    const std::string& error = decoded.error;
+    if (const auto& image = decoded.image) {
         FuzzCheck(image->width > 0 && image->height > 0 && image->width <= limits.maxSide &&
                       image->height <= limits.maxSide,
                   "a decoded picture is within the side cap");

@@ -1,6 +1,8 @@
 // Fuzz targets of what the outside services read: the services file and the remote
 // configuration's answer (with the cache it keeps of a good one).
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/http.h"
 #include "platform/remote_config.h"
@@ -77,9 +79,25 @@ void RemoteAnswer(std::string_view bytes) {
               "a good answer, and only a good one, is kept");
 }
 
+// The kept answer damaged on the disk (a crash, a full disk, an edit): with the server gone
+// the fetch still completes once, from the kept answer only when it is a JSON object, and
+// a lookup answers.
+void RemoteConfigCache(std::string_view bytes) {
+    const std::string cache = ScratchDir() + "/remote-config.json";
+    std::ofstream(cache, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    OneAnswer refused{"", false};
+    const auto origins = Fetch(refused, cache);
+    FuzzCheck(origins.size() == 1, "a failed fetch completes exactly once");
+    const auto doc = nlohmann::json::parse(bytes, nullptr, false);
+    const bool usable = bytes.size() <= HttpLimits{}.maxBytes && !doc.is_discarded() && doc.is_object();
+    FuzzCheck((origins[0] == ConfigOrigin::Cached) == usable,
+              "a kept answer is used when, and only when, it is a JSON object");
+}
+
 }  // namespace
 
 PAWLOUR_FUZZ_TARGET(services, Services);
+PAWLOUR_FUZZ_TARGET(remote_config_cache, RemoteConfigCache);
 PAWLOUR_FUZZ_TARGET(remote_config, RemoteAnswer);
 
 }  // namespace pawlour::fuzz
