@@ -29,6 +29,8 @@ struct MixerLibrary {
     decltype(&Mix_PlayChannel) PlayChannel = nullptr;
     decltype(&Mix_Playing) Playing = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
     std::string error;  ///< why there is no SDL_mixer; empty when every function is there
 };
 
@@ -41,7 +43,8 @@ MixerLibrary LoadMixer() {
         lib.Find(m.HaltChannel, "Mix_HaltChannel") && lib.Find(m.FreeChunk, "Mix_FreeChunk") &&
         lib.Find(m.CloseAudio, "Mix_CloseAudio") && lib.Find(m.Quit, "Mix_Quit") &&
         lib.Find(m.LoadWAV, "Mix_LoadWAV") && lib.Find(m.PlayChannel, "Mix_PlayChannel") &&
-        lib.Find(m.Playing, "Mix_Playing") && lib.Find(m.Volume, "Mix_Volume");
+        lib.Find(m.Playing, "Mix_Playing") && lib.Find(m.Volume, "Mix_Volume") &&
+        lib.Find(m.Pause, "Mix_Pause") && lib.Find(m.Resume, "Mix_Resume");
     if (!found) m.error = lib.Error();
     return m;
 }
@@ -136,6 +139,14 @@ void MixerOutput::Stop(AudioSource& source) {
 bool MixerOutput::IsPlaying(const AudioSource& source) const {
     const int ch = ChannelOf(source);
     return ch >= 0 && Mixer().Playing(ch) != 0;
+}
+
+void MixerOutput::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // A paused channel still counts as playing, so no source loses its channel meanwhile.
+    if (paused) Mixer().Pause(-1);
+    else Mixer().Resume(-1);
 }
 
 void MixerOutput::Update() {

@@ -36,6 +36,8 @@ struct Options {
     std::string replayFile;          ///< --replay: play the input of this replay file
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
     std::string photosDir;           ///< --photos: keep the camera button's photos here
+    int fps = 0;                     ///< --fps: at most this many pictures a second in a window (0: every frame)
+    bool logPresents = false;        ///< --log-presents: at the end, how many frames were presented
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

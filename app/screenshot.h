@@ -35,6 +35,9 @@ public:
     /// (a live picture whose art is not made yet, Painter::LookAhead): the surface keeps the
     /// frame before.
     bool Draw(const Runtime& rt);
+    /// Draws the frame of `rt` as a window does: only when it looks different from the last
+    /// one drawn (Painter::DrawIfChanged). Returns true when it drew.
+    bool DrawIfChanged(const Runtime& rt);
     /// Writes the surface to `path` as PNG; false with a one-line `error` when it cannot.
     bool SavePng(const std::string& path, std::string& error) const;
     /// The pixels (ARGB8888), for tests and benchmarks.
