@@ -235,7 +235,10 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
 bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     Collect(rt);
     TakeLooks(rt, width, height, looks_);
-    if (!drawnLooks_.empty() && looks_ == drawnLooks_) return false;
+    if (!drawnLooks_.empty() && looks_ == drawnLooks_) {
+        waitedForArt_ = false;
+        return false;
+    }
     if (!PrepareArt(rt, width, height)) return false;
     const std::vector<char> still = StillItems();
     // What has stood still for two frames goes into the cache (what moves every other frame
@@ -247,7 +250,7 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     const bool fits = CacheFits();
     const auto layered = static_cast<size_t>(std::count(layer.begin(), layer.end(), 1));
     if (!fits || layered > cached_.size() + kCacheGrowth) {
-        if (!Layerable(layer)) std::fill(std::find(layer.begin(), layer.end(), 0), layer.end(), 0);
+        MakeLayerable(layer);
         const auto kept = static_cast<size_t>(std::count(layer.begin(), layer.end(), 1));
         if (!fits || kept > cached_.size() + kCacheGrowth) BuildCache(rt, width, height, layer);
     }
@@ -312,14 +315,31 @@ bool Painter::CacheFits() {
 // order, with the same pixels as the whole frame: no item of the layer above one of them
 // (in drawing order) overlaps it.
 bool Painter::Layerable(const std::vector<char>& layer) {
-    const auto firstMoving = std::find(layer.begin(), layer.end(), 0);
-    for (size_t i = static_cast<size_t>(firstMoving - layer.begin()); i < items_.size(); ++i) {
-        if (layer[i]) continue;
-        const SDL_FRect moving = ItemBounds(items_[i]);
-        for (size_t k = i + 1; k < items_.size(); ++k)
-            if (layer[k] && Overlap(moving, ItemBounds(items_[k]))) return false;
+    std::vector<SDL_FRect> over;  // what is drawn over the layer, so far in drawing order
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!layer[i]) {
+            over.push_back(ItemBounds(items_[i]));
+        } else if (!over.empty()) {
+            const SDL_FRect b = ItemBounds(items_[i]);
+            for (const SDL_FRect& o : over)
+                if (Overlap(o, b)) return false;
+        }
     }
     return true;
+}
+
+// Takes out of `layer` every item that overlaps something beneath it that is drawn over the
+// layer: it is drawn over the layer too, in its order, so the rest can stay in the layer.
+void Painter::MakeLayerable(std::vector<char>& layer) {
+    std::vector<SDL_FRect> over;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const bool in = layer[i];
+        if (in && over.empty()) continue;
+        const SDL_FRect b = ItemBounds(items_[i]);
+        if (in && std::none_of(over.begin(), over.end(), [&](const SDL_FRect& o) { return Overlap(o, b); })) continue;
+        layer[i] = 0;
+        over.push_back(b);
+    }
 }
 
 // Draws the items of `layer` into the cache, or empties it when there are none.
@@ -422,7 +442,8 @@ bool Painter::PrepareArt(const Runtime& rt, int width, int height) {
         wanted.push_back(ArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), WorldScale(sd.Object().LocalToWorld())));
     }
     if (sceneArt_) PlanAhead(rt);
-    return textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt);
+    waitedForArt_ = !textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt);
+    return !waitedForArt_;
 }
 
 // Draws the bars, the background and the items that `only` marks (every item when it is

@@ -76,6 +76,8 @@ public:
     /// button) and everything below it: a photo shows the pet, not the controls. Off by default.
     void SetLeaveOutButtons(bool leaveOut) { leaveOutButtons_ = leaveOut; }
 
+    /// True when the last Draw or DrawIfChanged drew nothing because its art was not made.
+    [[nodiscard]] bool WaitedForArt() const { return waitedForArt_; }
     /// How many frames DrawIfChanged drew over the kept still part of the picture.
     [[nodiscard]] int FramesOverStillPart() const { return framesOverStill_; }
     /// How many things (sprites, particles, texts, images) the last Draw drew.
@@ -100,6 +102,7 @@ private:
     [[nodiscard]] std::vector<char> StillItems() const;
     bool CacheFits();
     bool Layerable(const std::vector<char>& layer);
+    void MakeLayerable(std::vector<char>& layer);
     void BuildCache(const Runtime& rt, int width, int height, const std::vector<char>& layer);
     SDL_FRect ItemBounds(const Item& item);
     const Picture* TextPicture(const Item& item, Placement& p, Color& color);
@@ -134,6 +137,7 @@ private:
     std::vector<char> inCache_;    ///< this frame's items that it shows
     std::vector<const Component*> stillBefore_;  ///< what stood still in the frame before, sorted
     int framesOverStill_ = 0;
+    bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
     std::vector<Particle> particles_;
     struct ScrollCopy {
