@@ -112,6 +112,14 @@ bool MixerOutput::IsPlaying(const AudioSource& source) const {
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+void MixerOutput::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // A paused channel still counts as playing, so no source loses its channel meanwhile.
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void MixerOutput::Update() {
     for (auto it = channelOf_.begin(); it != channelOf_.end();) {
         const int ch = ChannelOf(*it->first);

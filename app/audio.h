@@ -40,6 +40,8 @@ public:
 
     /// Follows volume changes and forgets finished channels; once a frame.
     void Update();
+    /// Pauses every channel where it is, or plays them on from there.
+    void SetPaused(bool paused);
 
 private:
     MixerOutput() = default;
@@ -50,6 +52,7 @@ private:
     std::unordered_map<const AudioSource*, int> channelOf_;  ///< the channel each source last got
     std::vector<const AudioSource*> ownerOf_;                ///< by channel; nullptr: free
     std::map<std::string, Mix_Chunk*> chunks_;               ///< by file; nullptr: cannot load
+    bool paused_ = false;
 };
 
 }  // namespace pawlour

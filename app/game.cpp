@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -308,32 +309,62 @@ int RunHeadless(GameSession& session) {
     return session.Finish(error) ? 0 : Fail(error);
 }
 
-// Real time decides how many fixed frames are owed; a few at most per drawn frame.
-int RunWindowed(GameSession& session, Window& window, MixerOutput* audio) {
-    constexpr int kMostFramesPerDraw = 4;
+// --log-presents: the frames run and the pictures presented so far, on standard error.
+void LogPresents(const Runtime& rt, long long presents) {
+    std::cerr << "frames=" << rt.Time().frameCount << " presents=" << presents << '\n';
+}
+
+// Real time decides how many fixed frames are owed. A frame that shows what the one before
+// showed is neither drawn nor presented; the loop then sleeps until the next frame is due or
+// an event comes, so a still screen costs next to nothing. While the window rests (minimised,
+// or the focus given away) no frame runs and the sound pauses, until it is back.
+int RunWindowed(GameSession& session, Window& window, MixerOutput* audio, const Options& options) {
+    long long presents = 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // --fps N: at most N pictures a second; the game itself still runs 60 frames a second.
+    const double drawInterval = options.fps > 0 ? 1.0 / options.fps : 0.0;
+    const int mostFramesPerDraw = std::max(4, static_cast<int>(std::ceil(drawInterval / Runtime::kFrameTime)) + 1);
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 lastDrawn = 0;
+    Uint64 lastLogged = last;
     double owed = Runtime::kFrameTime;  // the first frame runs at once
     std::string error;
     Runtime& rt = session.Rt();
     while (!session.Finished() && !StopAsked()) {
         if (!window.HandleEvents(rt, [&](const InputEvent& e) { session.Push(e); })) break;
+        if (window.Resting()) {
+            if (audio) audio->SetPaused(true);
+            SDL_WaitEventTimeout(nullptr, 250);  // an event wakes it; a stop signal within 1/4 s
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (audio) audio->SetPaused(false);
         const Uint64 now = SDL_GetPerformanceCounter();
         owed += static_cast<double>(now - last) / frequency;
         last = now;
         int frames = 0;
-        while (owed >= Runtime::kFrameTime && frames < kMostFramesPerDraw && !session.Finished() && !StopAsked()) {
+        while (owed >= Runtime::kFrameTime && frames < mostFramesPerDraw && !session.Finished() && !StopAsked()) {
             if (!session.RunFrame(error)) return Fail(error);
             owed -= Runtime::kFrameTime;
             ++frames;
         }
         owed = std::min(owed, static_cast<double>(Runtime::kFrameTime));
         if (audio) audio->Update();
-        window.Present(rt);
-        // Without vsync (the software renderer) wait out the rest of the frame.
-        if (window.SoftwareRenderer() && owed < Runtime::kFrameTime)
-            SDL_Delay(static_cast<Uint32>((Runtime::kFrameTime - owed) * 1000.0));
+        const bool drawTime = static_cast<double>(now - lastDrawn) / frequency + 1e-3 >= drawInterval;
+        const bool presented = frames > 0 && drawTime && window.Present(rt);
+        if (presented) lastDrawn = now, ++presents;
+        if (options.logPresents && now - lastLogged >= static_cast<Uint64>(frequency)) {
+            LogPresents(rt, presents);
+            lastLogged = now;
+        }
+        // With vsync the present waited for the screen; otherwise wait out the rest of the
+        // frame, waking early for an event.
+        if (!presented || window.SoftwareRenderer()) {
+            const double rest = Runtime::kFrameTime - owed;
+            if (rest > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(rest * 1000.0)));
+        }
     }
+    if (options.logPresents) LogPresents(rt, presents);
     return session.Finish(error) ? 0 : Fail(error);
 }
 
@@ -372,7 +403,7 @@ int PlayGame(const Options& options) {
             UrlOpenerScope useOpener(opener);
             auto album = MakeAlbum(options, true);
             AlbumInUse useAlbum(album.get());
-            code = RunWindowed(*session, *window, audio.get());
+            code = RunWindowed(*session, *window, audio.get(), options);
             if (album) album->Finish();
         }
         session.reset();  // the runtime's sources go before the sound device

@@ -82,6 +82,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                    "the language of the texts a grown-up reads (data/texts/L.json; default: the system's in a "
                    "window, English headless)");
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
+    app.add_option("--fps", o.fps, "in a window, present at most N pictures a second (the game still runs 60 frames)")
+        ->check(CLI::Range(1, 240));
+    app.add_flag("--log-presents", o.logPresents,
+                 "at the end, write on standard error how many frames ran and how many pictures were presented");
     try {
         app.parse(argc, argv);
         if (shotFiles.size() + dumpFiles.size() != shotTimes.size())

@@ -37,6 +37,8 @@ struct Options {
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
     std::string photosDir;           ///< --photos: keep the camera button's photos here
     std::string lang;                ///< --lang: the parent's language ("": the locale's in a window, English headless)
+    int fps = 0;                     ///< --fps: at most this many pictures a second in a window (0: every frame)
+    bool logPresents = false;        ///< --log-presents: at the end, how many frames were presented
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/scene_art.h"
 #include "platform/components.h"
@@ -29,11 +30,29 @@ struct Painter::Item {
     const Component* component;
 };
 
+// Everything of one drawn thing that decides its pixels. Two frames whose lists of looks are
+// equal draw the same picture. Compared field by field, never by hashing, so no change is
+// ever mistaken for none.
+struct Painter::Look {
+    const Component* component = nullptr;
+    const void* art = nullptr;    ///< the sprite, text or raw picture it shows
+    std::string text;             ///< a text's letters
+    Mat4 world{1.f};              ///< its object's world matrix
+    Color color;
+    Vec2 scroll{0.f, 0.f};        ///< a material's texture offset
+    int order = 0;
+    int extra = 0;                ///< a flip, a mask kind, or live particles (never equal)
+    bool operator==(const Look&) const = default;
+};
+
 namespace {
 
 // How long a live picture's frame waits for pictures still being made before it keeps the
 // frame before: with the game's own few milliseconds it still makes its 1/60 s.
 constexpr std::chrono::microseconds kPatience{10'000};
+
+// How many more still items than the cache holds make it worth drawing the cache again.
+constexpr size_t kCacheGrowth = 2;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -53,7 +72,19 @@ float WorldScale(const Mat4& m) { return std::max(glm::length(Vec2(m[0])), glm::
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+namespace {
+// The renderer's own sampling of scaled pictures, as the scale-quality hint sets it for the
+// textures it makes: "0" or "nearest" (the default) samples the nearest pixel.
+int HintedScaleMode() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    if (!hint || SDL_strcasecmp(hint, "0") == 0 || SDL_strcasecmp(hint, "nearest") == 0) return SDL_ScaleModeNearest;
+    return SDL_ScaleModeLinear;
+}
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer),
+      scaled_(HintedScaleMode()) {}
 
 void Painter::LookAhead(const std::string& dataDir) { sceneArt_ = std::make_unique<SceneArt>(dataDir); }
 
@@ -62,6 +93,7 @@ Painter::~Painter() {
     for (Scratch* s : {&maskTarget_, &spriteTarget_, &composed_})
         if (s->texture) SDL_DestroyTexture(s->texture);
     if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+    if (cache_) SDL_DestroyTexture(cache_);
 }
 
 // ---- Where things go ---------------------------------------------------------------------
@@ -144,19 +176,33 @@ bool Overlaps(const SDL_FRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
 }
 
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.w > 0.f && b.w > 0.f && a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
+}
+
 bool Upright(const Painter::Placement& p) { return std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE; }
 
 // A copy that misses the texture's own size by a pixel at most, from the rounding of its
 // edges, is drawn at that size: the picture was rasterized for it, and SDL copies 1:1 many
 // times faster than it resizes. It keeps its top left corner.
-void OneToOne(SDL_Rect& dst, int w, int h) {
-    if (std::abs(dst.w - w) <= 1 && std::abs(dst.h - h) <= 1) {
-        dst.w = w;
-        dst.h = h;
-    }
+bool OneToOne(SDL_Rect& dst, int w, int h) {
+    if (std::abs(dst.w - w) > 1 || std::abs(dst.h - h) > 1) return false;
+    dst.w = w;
+    dst.h = h;
+    return true;
 }
 
-void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, const Color& c,
+// A texture's sampling is read when the renderer runs its queued copies, not when they are
+// queued: copies queued before a change are run first, so each keeps the sampling it asked for.
+void UseScaleMode(SDL_Renderer* r, SDL_Texture* t, SDL_ScaleMode mode) {
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(t, &now) == 0 && now == mode) return;
+    SDL_RenderFlush(r);
+    SDL_SetTextureScaleMode(t, mode);
+}
+
+// `scaled` is how the renderer samples a picture drawn at another size than its own.
+void Blit(SDL_Renderer* r, SDL_ScaleMode scaled, const Picture& pic, const Painter::Placement& p, const Color& c,
           const SDL_Rect* src = nullptr) {
     const Uint8 alpha = Channel(c.a);
     SDL_SetTextureColorMod(pic.texture, Channel(c.r), Channel(c.g), Channel(c.b));
@@ -166,9 +212,13 @@ void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, cons
         // Edges rounded to the nearest pixel line: the software renderer would cut the
         // fractions off, leaving a gap along the bottom and right of a picture-wide backdrop.
         SDL_Rect dst = Snapped(p.dst.x, p.dst.y, p.dst.w, p.dst.h);
-        OneToOne(dst, src ? src->w : pic.width, src ? src->h : pic.height);
+        const bool exact = OneToOne(dst, src ? src->w : pic.width, src ? src->h : pic.height);
+        // A copy pixel for pixel samples no neighbours: on a GPU without hardware (a virtual
+        // X server) blending between texels costs as much as the copy itself.
+        UseScaleMode(r, pic.texture, exact ? SDL_ScaleModeNearest : scaled);
         SDL_RenderCopy(r, pic.texture, src, &dst);
     } else {
+        UseScaleMode(r, pic.texture, scaled);
         SDL_RenderCopyExF(r, pic.texture, src, &p.dst, p.angle, &p.centre, p.flip);
     }
 }
@@ -178,12 +228,213 @@ void Blit(SDL_Renderer* r, const Picture& pic, const Painter::Placement& p, cons
 // ---- The frame ---------------------------------------------------------------------------
 
 bool Painter::Draw(const Runtime& rt, int width, int height) {
-    map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
-    const PixelRect& pic = map_.Picture();
-    const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
-
     Collect(rt);
-    // Rasterize every sprite the frame needs at once, on worker threads.
+    return Paint(rt, width, height);
+}
+
+bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
+    Collect(rt);
+    TakeLooks(rt, width, height, looks_);
+    if (!drawnLooks_.empty() && looks_ == drawnLooks_) {
+        waitedForArt_ = false;
+        return false;
+    }
+    if (!PrepareArt(rt, width, height)) return false;
+    const std::vector<char> still = StillItems();
+    // What has stood still for two frames goes into the cache (what moves every other frame
+    // would make the cache cost a copy more), as long as the rest can be drawn over it. A
+    // cache that still fits is kept unless the still part has grown well beyond it.
+    std::vector<char> layer(items_.size(), 0);
+    for (size_t i = 0; i < items_.size(); ++i)
+        layer[i] = still[i] && std::binary_search(stillBefore_.begin(), stillBefore_.end(), items_[i].component);
+    const bool fits = CacheFits();
+    const auto layered = static_cast<size_t>(std::count(layer.begin(), layer.end(), 1));
+    if (!fits || layered > cached_.size() + kCacheGrowth) {
+        MakeLayerable(layer);
+        const auto kept = static_cast<size_t>(std::count(layer.begin(), layer.end(), 1));
+        if (!fits || kept > cached_.size() + kCacheGrowth) BuildCache(rt, width, height, layer);
+    }
+    stillBefore_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (still[i]) stillBefore_.push_back(items_[i].component);
+    std::sort(stillBefore_.begin(), stillBefore_.end());
+    if (cached_.empty()) {
+        PaintItems(rt, width, height, {});
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+        ++framesOverStill_;
+        std::vector<char> rest(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
+        PaintOver(rt, rest);
+    }
+    EndPaint();
+    std::swap(looks_, drawnLooks_);
+    return true;
+}
+
+void Painter::Invalidate() { drawnLooks_.clear(); }
+
+// Which items look as they did in the last frame drawn (by component); none when the output
+// or a mask changed.
+std::vector<char> Painter::StillItems() const {
+    std::vector<char> still(items_.size(), 0);
+    if (drawnLooks_.size() < lead_ || !std::equal(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_),
+                                                   drawnLooks_.begin(), drawnLooks_.begin() + static_cast<std::ptrdiff_t>(lead_)))
+        return still;
+    std::unordered_map<const Component*, const Look*> before;
+    for (size_t i = lead_; i < drawnLooks_.size(); ++i) before.emplace(drawnLooks_[i].component, &drawnLooks_[i]);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        auto it = before.find(items_[i].component);
+        still[i] = it != before.end() && *it->second == looks_[lead_ + i];
+    }
+    return still;
+}
+
+// Whether the cache still shows what it showed, for this frame's items: its items are there,
+// in the same order and looking the same, and every other item can be drawn over it. Marks
+// the cached items in inCache_.
+bool Painter::CacheFits() {
+    inCache_.assign(items_.size(), 0);
+    if (!cache_ || cached_.empty() || cacheW_ != static_cast<int>(looks_[0].order) ||
+        cacheH_ != looks_[0].extra || !std::equal(cacheLead_.begin(), cacheLead_.end(), looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_)) ||
+        cacheLead_.size() != lead_)
+        return false;
+    size_t j = 0;
+    for (size_t i = 0; i < items_.size() && j < cached_.size(); ++i) {
+        if (cached_[j].component != items_[i].component) continue;
+        if (!(cached_[j] == looks_[lead_ + i])) return false;
+        inCache_[i] = 1;
+        ++j;
+    }
+    return j == cached_.size() && Layerable(inCache_);
+}
+
+// Whether the items not in `layer` can be drawn over a picture of the items in it, in their
+// order, with the same pixels as the whole frame: no item of the layer above one of them
+// (in drawing order) overlaps it.
+bool Painter::Layerable(const std::vector<char>& layer) {
+    std::vector<SDL_FRect> over;  // what is drawn over the layer, so far in drawing order
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!layer[i]) {
+            over.push_back(ItemBounds(items_[i]));
+        } else if (!over.empty()) {
+            const SDL_FRect b = ItemBounds(items_[i]);
+            for (const SDL_FRect& o : over)
+                if (Overlap(o, b)) return false;
+        }
+    }
+    return true;
+}
+
+// Takes out of `layer` every item that overlaps something beneath it that is drawn over the
+// layer: it is drawn over the layer too, in its order, so the rest can stay in the layer.
+void Painter::MakeLayerable(std::vector<char>& layer) {
+    std::vector<SDL_FRect> over;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const bool in = layer[i];
+        if (in && over.empty()) continue;
+        const SDL_FRect b = ItemBounds(items_[i]);
+        if (in && std::none_of(over.begin(), over.end(), [&](const SDL_FRect& o) { return Overlap(o, b); })) continue;
+        layer[i] = 0;
+        over.push_back(b);
+    }
+}
+
+// Draws the items of `layer` into the cache, or empties it when there are none.
+void Painter::BuildCache(const Runtime& rt, int width, int height, const std::vector<char>& layer) {
+    cached_.clear();
+    inCache_.assign(items_.size(), 0);
+    if (std::find(layer.begin(), layer.end(), 1) == layer.end()) return;
+    if (!cache_ || cacheW_ != width || cacheH_ != height) {
+        if (cache_) SDL_DestroyTexture(cache_);
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        cacheW_ = width, cacheH_ = height;
+        if (!cache_) return;
+        // Copied 1:1: sampling between pixels would only cost time.
+        SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, cache_);
+    PaintItems(rt, width, height, layer);
+    SDL_SetRenderTarget(renderer_, previous);
+    cacheLead_.assign(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_));
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (layer[i]) cached_.push_back(looks_[lead_ + i]);
+    inCache_ = layer;
+}
+
+// The looks of the collected items, led by one that stands for the output's size and the
+// masks (a mask that moves changes what it shows through).
+void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Look>& out) {
+    out.clear();
+    Look frame;
+    frame.order = width;
+    frame.extra = height;
+    const CameraView view = CameraView::Of(rt);
+    frame.world[3] = glm::vec4(view.centre, view.halfHeight, view.aspect);
+    out.push_back(frame);
+    lead_ = 1 + masks_.size();
+    for (const Component* c : masks_) {
+        const auto& mask = static_cast<const SpriteMask&>(*c);
+        Look look;
+        look.component = c;
+        look.art = mask.sprite;
+        look.world = mask.Object().LocalToWorld();
+        out.push_back(std::move(look));
+    }
+    for (const Item& item : items_) {
+        Look look;
+        look.component = item.component;
+        look.world = item.component->Object().LocalToWorld();
+        look.order = item.order;
+        switch (item.kind) {
+            case Item::Kind::Sprite: {
+                const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+                look.art = sd.sprite;
+                look.color = sd.color;
+                if (sd.material) look.scroll = sd.material->mainTexOffset;
+                look.extra = (sd.flipX ? 1 : 0) | static_cast<int>(sd.maskInteraction) << 1;
+                break;
+            }
+            case Item::Kind::Particles: {
+                // Live particles move with time: a frame with any is never the same.
+                LiveParticles(static_cast<const ParticleSystem&>(*item.component), rt.Time().time, particles_);
+                look.extra = particles_.empty() ? 0 : static_cast<int>(rt.Time().frameCount);
+                break;
+            }
+            case Item::Kind::Text:
+                if (auto* tm = dynamic_cast<const SpriteTextMesh*>(item.component)) {
+                    look.text = tm->text, look.color = tm->color, look.scroll = {tm->size, 0.f};
+                } else {
+                    const auto& ut = static_cast<const UIText&>(*item.component);
+                    look.text = ut.text, look.color = ut.color, look.scroll = {ut.size, 0.f};
+                }
+                break;
+            case Item::Kind::Image: {
+                const auto& ri = static_cast<const UIRawImage&>(*item.component);
+                look.art = ri.texture->pixels ? static_cast<const void*>(ri.texture->pixels.get()) : ri.texture;
+                look.scroll = ri.size;
+                break;
+            }
+        }
+        out.push_back(std::move(look));
+    }
+}
+
+// Draws the collected items.
+bool Painter::Paint(const Runtime& rt, int width, int height) {
+    if (!PrepareArt(rt, width, height)) return false;
+    PaintItems(rt, width, height, {});
+    EndPaint();
+    return true;
+}
+
+// Sets the output's size and has every sprite the frame needs rasterized at once, on worker
+// threads. False when a live picture's art is not made in time.
+bool Painter::PrepareArt(const Runtime& rt, int width, int height) {
+    map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
     std::vector<PictureKey> wanted;
     for (const Item& item : items_) {
         if (item.kind != Item::Kind::Sprite) continue;
@@ -191,11 +442,18 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
         wanted.push_back(ArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), WorldScale(sd.Object().LocalToWorld())));
     }
     if (sceneArt_) PlanAhead(rt);
-    if (!textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt)) return false;
+    waitedForArt_ = !textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt);
+    return !waitedForArt_;
+}
 
+// Draws the bars, the background and the items that `only` marks (every item when it is
+// empty).
+void Painter::PaintItems(const Runtime& rt, int width, int height, const std::vector<char>& only) {
+    const PixelRect& pic = map_.Picture();
+    const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
     // The bars black and the picture its background colour, unless an opaque backdrop
     // drawn first covers them: two full-window fills that would only be painted over.
-    const bool covered = !items_.empty() && CoversPicture(items_.front());
+    const bool covered = !items_.empty() && (only.empty() || only[0]) && CoversPicture(items_.front());
     const bool bars = clip.x > 0 || clip.y > 0 || clip.x + clip.w < width || clip.y + clip.h < height;
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!covered || bars) {
@@ -207,9 +465,22 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
         SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
-
     drawn_ = 0;
-    for (const Item& item : items_) DrawItem(item, rt);
+    PaintOver(rt, only);
+}
+
+// Draws the items that `only` marks (every item when it is empty) over what is there.
+void Painter::PaintOver(const Runtime& rt, const std::vector<char>& only) {
+    const PixelRect& pic = map_.Picture();
+    const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (only.empty() || only[i]) DrawItem(items_[i], rt);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The end of a frame's drawing: scrolled copies and textures no longer used go.
+void Painter::EndPaint() {
     for (auto it = scrolled_.begin(); it != scrolled_.end();) {
         // A copy whose sprite stopped scrolling (or whose texture went) goes with it.
         if (it->second.used) {
@@ -220,9 +491,7 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
             it = scrolled_.erase(it);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.EndFrame();
-    return true;
 }
 
 // The art of the running scene, of the scenes that may follow it and of code's pictures over
@@ -301,14 +570,14 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
             if (ri.texture->pixels) {
                 const Picture* pic = textures_.Pixels(ri.texture->pixels);
                 if (!pic) return;
-                Blit(renderer_, *pic, p, Color{});
+                Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, p, Color{});
                 ++drawn_;
                 break;
             }
             const PictureKey key = ArtKey(ri.texture->path, ri.size, map_.PixelsPerUnit(), p.scale);
             const Picture* pic = textures_.Get(key);
             if (!pic) return;
-            Blit(renderer_, *pic, FitToTexture(p, *pic, ContentPixels(key, *pic, ri.size)), Color{});
+            Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, FitToTexture(p, *pic, ContentPixels(key, *pic, ri.size)), Color{});
             ++drawn_;
             break;
         }
@@ -364,7 +633,7 @@ void Painter::DrawSprite(const Item& item) {
     if (sd.maskInteraction != SpriteDisplay::MaskInteraction::None) {
         DrawMasked(item, *pic, fitted);
     } else {
-        Blit(renderer_, *pic, fitted, sd.color);
+        Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, fitted, sd.color);
     }
     ++drawn_;
 }
@@ -465,7 +734,7 @@ void Painter::DrawMasked(const Item& item, const Picture& picture, const Placeme
         if (!mp.visible) continue;
         const PictureKey key = ArtKey(mask.sprite->path, mask.sprite->size, map_.PixelsPerUnit(), mp.scale);
         if (const Picture* mpic = textures_.Get(key))
-            Blit(renderer_, *mpic, FitToTexture(mp, *mpic, ContentPixels(key, *mpic, mask.sprite->size)), Color{});
+            Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *mpic, FitToTexture(mp, *mpic, ContentPixels(key, *mpic, mask.sprite->size)), Color{});
     }
     SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), w * 4);
 
@@ -476,7 +745,7 @@ void Painter::DrawMasked(const Item& item, const Picture& picture, const Placeme
     sp.dst.y -= shift.y;
     Picture blended = picture;
     blended.opaque = false;  // its edges must blend into the transparent piece
-    Blit(renderer_, blended, sp, sd.color);
+    Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), blended, sp, sd.color);
     SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, spritePixels_.data(), w * 4);
     SDL_SetRenderTarget(renderer_, previous);
 
@@ -545,14 +814,14 @@ void Painter::DrawParticles(const Item& item, const Runtime& rt) {
         Placement p;
         p.dst = {at.x - side * shape.x * 0.5f, at.y - side * shape.y * 0.5f, side * shape.x, side * shape.y};
         if (!Overlaps(p.dst, area)) continue;
-        Blit(renderer_, *pic, p, part.color);
+        Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, p, part.color);
         ++drawn_;
     }
 }
 
-void Painter::DrawText(const Item& item) {
+// A text's picture and where it goes; nullptr when nothing of it shows.
+const Picture* Painter::TextPicture(const Item& item, Placement& p, Color& color) {
     const std::string* text = nullptr;
-    Color color;
     float size = 0.f;
     if (auto* tm = dynamic_cast<const SpriteTextMesh*>(item.component)) {
         text = &tm->text, color = tm->color, size = tm->size;
@@ -560,20 +829,66 @@ void Painter::DrawText(const Item& item) {
         const auto& ut = static_cast<const UIText&>(*item.component);
         text = &ut.text, color = ut.color, size = ut.size;
     }
-    if (text->empty() || Channel(color.a) == 0 || !(size > 0.f)) return;
+    if (text->empty() || Channel(color.a) == 0 || !(size > 0.f)) return nullptr;
     const Mat4& m = item.component->Object().LocalToWorld();
     const float scale = glm::length(Vec2(m[1]));
     // `size` is the height of a capital letter; DejaVu's capitals are 0.73 of its point size.
     const float pointSize = size * scale * map_.PixelsPerUnit() / 0.73f;
-    if (!(pointSize >= 1.f)) return;
+    if (!(pointSize >= 1.f)) return nullptr;
     const Picture* pic = textures_.Text(*text, static_cast<int>(std::lround(std::min(pointSize, 1000.f))));
-    if (!pic) return;
+    if (!pic) return nullptr;
     const float unitsPerPixel = 1.f / (map_.PixelsPerUnit() * scale);
     const Vec2 worldSize(static_cast<float>(pic->width) * unitsPerPixel, static_cast<float>(pic->height) * unitsPerPixel);
-    const Placement p = Place(m, worldSize, {0.5f, 0.5f}, false, map_, {});
-    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return;
-    Blit(renderer_, *pic, p, color);
+    p = Place(m, worldSize, {0.5f, 0.5f}, false, map_, {});
+    if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return nullptr;
+    return pic;
+}
+
+void Painter::DrawText(const Item& item) {
+    Placement p;
+    Color color;
+    const Picture* pic = TextPicture(item, p, color);
+    if (!pic) return;
+    Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, p, color);
     ++drawn_;
+}
+
+// The pixels an item may paint, with a pixel to spare on each side for the rounding of its
+// edges and the smoothing of scaled pictures; empty when it paints none. Particles may be
+// anywhere: the whole output.
+SDL_FRect Painter::ItemBounds(const Item& item) {
+    constexpr float kSpare = 2.f;
+    const SDL_FRect none{0.f, 0.f, 0.f, 0.f};
+    SDL_FRect b = none;
+    switch (item.kind) {
+        case Item::Kind::Sprite: {
+            Placement p;
+            Vec2 content;
+            const Picture* pic = SpritePicture(static_cast<const SpriteDisplay&>(*item.component), p, content);
+            if (!pic) return none;
+            b = Bounds(FitToTexture(p, *pic, content));
+            break;
+        }
+        case Item::Kind::Text: {
+            Placement p;
+            Color color;
+            if (!TextPicture(item, p, color)) return none;
+            b = Bounds(p);
+            break;
+        }
+        case Item::Kind::Image: {
+            const auto& ri = static_cast<const UIRawImage&>(*item.component);
+            const Placement p = Place(ri.Object().LocalToWorld(), ri.size, {0.5f, 0.5f}, false, map_, {});
+            if (!p.visible) return none;
+            b = Bounds(p);
+            break;
+        }
+        case Item::Kind::Particles: {
+            const PixelRect& area = map_.Picture();
+            return {area.x, area.y, area.w, area.h};
+        }
+    }
+    return {b.x - kSpare, b.y - kSpare, b.w + 2.f * kSpare, b.h + 2.f * kSpare};
 }
 
 }  // namespace pawlour

@@ -37,6 +37,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace pawlour {
 
@@ -56,6 +57,16 @@ public:
     /// nothing, when a live picture's art is not made yet (see LookAhead).
     bool Draw(const Runtime& rt, int width, int height);
 
+    /// Draws as Draw does, but only when the frame would look different from the last one
+    /// this painter drew: something drawn moved, changed its picture, colour, alpha, text or
+    /// order, appeared or went, a particle system has live particles, or the output size
+    /// changed. Returns true when it drew (and the frame is to be presented). A still screen
+    /// costs one walk of the scene and nothing else.
+    bool DrawIfChanged(const Runtime& rt, int width, int height);
+
+    /// Makes the next DrawIfChanged draw even if nothing changed (the window was uncovered).
+    void Invalidate();
+
     /// Makes this a live picture of the game whose scene files and art are in `dataDir`
     /// (the same folder the runtime reads): art is rasterized ahead of the scenes that may
     /// come, and a frame never waits long for a picture (see the top of this file).
@@ -66,6 +77,10 @@ public:
     /// and all, without the home, next and camera buttons or the option panels. Off by default.
     void SetLeaveOutControls(bool leaveOut) { leaveOutControls_ = leaveOut; }
 
+    /// True when the last Draw or DrawIfChanged drew nothing because its art was not made.
+    [[nodiscard]] bool WaitedForArt() const { return waitedForArt_; }
+    /// How many frames DrawIfChanged drew over the kept still part of the picture.
+    [[nodiscard]] int FramesOverStillPart() const { return framesOverStill_; }
     /// How many things (sprites, particles, texts, images) the last Draw drew.
     [[nodiscard]] int LastDrawCount() const { return drawn_; }
     [[nodiscard]] TextureCache& Textures() { return textures_; }
@@ -78,7 +93,21 @@ public:
 private:
     struct Item;
     struct Scratch;
+    struct Look;
     void Collect(const Runtime& rt);
+    bool Paint(const Runtime& rt, int width, int height);
+    bool PrepareArt(const Runtime& rt, int width, int height);
+    void PaintItems(const Runtime& rt, int width, int height, const std::vector<char>& only);
+    void PaintOver(const Runtime& rt, const std::vector<char>& only);
+    void EndPaint();
+    [[nodiscard]] std::vector<char> StillItems() const;
+    bool CacheFits();
+    bool Layerable(const std::vector<char>& layer);
+    void MakeLayerable(std::vector<char>& layer);
+    void BuildCache(const Runtime& rt, int width, int height, const std::vector<char>& layer);
+    SDL_FRect ItemBounds(const Item& item);
+    const Picture* TextPicture(const Item& item, Placement& p, Color& color);
+    void TakeLooks(const Runtime& rt, int width, int height, std::vector<Look>& out);
     void PlanAhead(const Runtime& rt);
     void Visit(const class GameObject& o, int& rank);
     void DrawItem(const Item& item, const Runtime& rt);
@@ -94,8 +123,22 @@ private:
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
+    int scaled_;  ///< the SDL_ScaleMode of pictures drawn at another size than their own
     ScreenMap map_{CameraView{}, 1280.f, 720.f};
     std::vector<Item> items_;
+    std::vector<Look> looks_;       ///< how this frame's items look, for DrawIfChanged
+    std::vector<Look> drawnLooks_;  ///< and how those of the last frame drawn looked
+    size_t lead_ = 0;               ///< looks before the items': the output and the masks
+    // The still part of the picture: the frame as drawn with only the items that stood still,
+    // kept in a texture, so a frame where a few things move copies it and draws those over it.
+    SDL_Texture* cache_ = nullptr;
+    int cacheW_ = 0, cacheH_ = 0;
+    std::vector<Look> cacheLead_;  ///< the output's and the masks' looks when it was drawn
+    std::vector<Look> cached_;     ///< the looks of the items in it, in drawing order
+    std::vector<char> inCache_;    ///< this frame's items that it shows
+    std::vector<const Component*> stillBefore_;  ///< what stood still in the frame before, sorted
+    int framesOverStill_ = 0;
+    bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
     std::vector<Particle> particles_;
     struct ScrollCopy {

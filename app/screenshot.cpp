@@ -47,6 +47,12 @@ bool OffscreenCanvas::Draw(const Runtime& rt) {
     return true;
 }
 
+bool OffscreenCanvas::DrawIfChanged(const Runtime& rt) {
+    if (!painter_ || !painter_->DrawIfChanged(rt, surface_->w, surface_->h)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
 bool OffscreenCanvas::SavePng(const std::string& path, PngWriteQueue& writes, std::string& error) const {
     if (!surface_) {
         error = error_;

@@ -36,6 +36,9 @@ public:
     /// (a live picture whose art is not made yet, Painter::LookAhead): the surface keeps the
     /// frame before.
     bool Draw(const Runtime& rt);
+    /// Draws the frame of `rt` as a window does: only when it looks different from the last
+    /// one drawn (Painter::DrawIfChanged). Returns true when it drew.
+    bool DrawIfChanged(const Runtime& rt);
     /// Hands the surface to `writes` to be written to `path` as PNG: the pixels are copied
     /// and the file opened here, the encoding goes on beside the game. False with a one-line
     /// `error` when it cannot start; a failure after that comes from `writes`.

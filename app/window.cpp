@@ -113,6 +113,7 @@ bool Window::HandleEvents(const Runtime& rt, const std::function<void(const Inpu
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) NoteWindowEvent(e.window.event);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -126,7 +127,22 @@ bool Window::HandleEvents(const Runtime& rt, const std::function<void(const Inpu
     return open;
 }
 
-void Window::Present(Runtime& rt) {
+// A window uncovered or resized must be drawn again even when the game shows the same.
+void Window::NoteWindowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; painter_->Invalidate(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; painter_->Invalidate(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: painter_->Invalidate(); break;
+        default: break;
+    }
+}
+
+bool Window::Present(Runtime& rt) {
     const Input& input = rt.InputQueue();
     const int wanted = input.cursorVisible ? SDL_ENABLE : SDL_DISABLE;
     if (wanted != cursorShown_) {
@@ -136,7 +152,9 @@ void Window::Present(Runtime& rt) {
     // Drawing uses output pixels, which on a high-density screen are more than window points.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (painter_->Draw(rt, w, h)) SDL_RenderPresent(renderer_);
+    if (!painter_->DrawIfChanged(rt, w, h)) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 }  // namespace pawlour

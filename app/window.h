@@ -65,9 +65,13 @@ public:
     /// Handles every pending window event: pointer and keys go to `push` (in the order
     /// they came), F11 toggles full screen. Returns false when the window was closed.
     bool HandleEvents(const Runtime& rt, const std::function<void(const InputEvent&)>& push);
-    /// Draws the frame of `rt`, shows or hides the cursor as it asks, and presents; a frame
-    /// the painter does not draw (its art is still being made) leaves the one shown before.
-    void Present(Runtime& rt);
+    /// Draws the frame of `rt`, shows or hides the cursor as it asks, and presents. A frame
+    /// that looks as the one shown does, or whose art is still being made, is neither drawn
+    /// nor presented: the picture shown stays. Returns true when it presented.
+    bool Present(Runtime& rt);
+    /// True while the window is minimised or has given the focus away after having had it:
+    /// the game then rests, as a phone app does in the background.
+    [[nodiscard]] bool Resting() const { return minimised_ || focusLost_; }
     [[nodiscard]] Painter& GetPainter() { return *painter_; }
     /// Gives the window the game's icon, the PNG `file` (the data folder's icon.png), as the
     /// desktop shows it in the task bar. A picture that cannot be read leaves SDL's default.
@@ -78,9 +82,12 @@ public:
 
 private:
     Window() = default;
+    void NoteWindowEvent(Uint8 event);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    bool minimised_ = false;
+    bool focusLost_ = false;  ///< set only by a focus loss, so a window never focused runs on
     PointerTranslator pointer_;
     bool software_ = false;
     int cursorShown_ = -1;  ///< last SDL_ShowCursor state set; -1 before the first frame

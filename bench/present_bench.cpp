@@ -1,6 +1,8 @@
 // Frame cost with drawing: the bath demo played through, each frame run and then drawn by
-// the software renderer at 1280×720, as a headless screenshot run or a window without a
-// graphics card would. Reports the median, 95th percentile and worst frame.
+// the software renderer at 1280×720 as a window without a graphics card draws it (only a
+// frame whose picture changed, over the kept picture of what stands still), and drawn whole
+// every frame as a headless screenshot run would. Reports the median, 95th percentile and
+// worst frame.
 #include <benchmark/benchmark.h>
 #include "platform/build_tree.h"
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/replay.h"
+#include "app/painter.h"
 #include "app/screenshot.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
@@ -20,7 +23,7 @@ namespace {
 constexpr const char* kScene = "1bathing";  // the scene whose demo is played
 constexpr double kSeconds = 78.0;           // the demo's length, with the end shown a while
 
-void BM_BathFrameWithDrawing(benchmark::State& state) {
+void PlayBathDrawing(benchmark::State& state, bool onlyChanges) {
     for (auto _ : state) {
         Runtime rt;
         std::string error;
@@ -41,7 +44,8 @@ void BM_BathFrameWithDrawing(benchmark::State& state) {
             for (const TimedEvent& e : feed.TakeDue(rt.Time().realtime + Runtime::kFrameTime))
                 rt.InputQueue().Push(e.event);
             rt.Frame(Runtime::kFrameTime);
-            canvas.Draw(rt);
+            if (onlyChanges) canvas.DrawIfChanged(rt);
+            else canvas.Draw(rt);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         // The first frame rasterizes every picture; it is start-up, measured by bench/startup.sh.
@@ -53,9 +57,13 @@ void BM_BathFrameWithDrawing(benchmark::State& state) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
         state.counters["worst_ms"] = ms.back();
+        state.counters["over_still"] = canvas.GetPainter().FramesOverStillPart();
     }
 }
+void BM_BathFrameWithDrawing(benchmark::State& state) { PlayBathDrawing(state, true); }
+void BM_BathFrameWholeDrawing(benchmark::State& state) { PlayBathDrawing(state, false); }
 BENCHMARK(BM_BathFrameWithDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BathFrameWholeDrawing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pawlour

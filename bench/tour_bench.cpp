@@ -1,6 +1,7 @@
 // Frame cost of the whole game with drawing: a replay (the tour of every scene, unless
 // PAWLOUR_TOUR_REPLAY names another) played from the first scene, each frame run and then
-// drawn by the software renderer at 1280×720 as the window draws it (Painter::LookAhead).
+// drawn by the software renderer at 1280×720 as the window draws it (Painter::LookAhead; only
+// a frame whose picture changed, over the kept picture of what stands still).
 // Scene switches are frames like the others: the longest frame is the one a child would
 // see stall. bench/tour-frames runs it and adds the peak memory.
 #include <benchmark/benchmark.h>
@@ -51,19 +52,22 @@ void BM_TourFramesWithDrawing(benchmark::State& state) {
         canvas.GetPainter().LookAhead(PAWLOUR_DATA_DIR);
         std::vector<double> ms;
         int kept = 0;  // frames that kept the picture before while their art was made
+        int drawn = 0;  // frames that changed the picture
         while (!session->Finished()) {
             const auto start = std::chrono::steady_clock::now();
             if (!session->RunFrame(error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
-            if (!canvas.Draw(session->Rt())) ++kept;
+            if (canvas.DrawIfChanged(session->Rt())) ++drawn;
+            if (canvas.GetPainter().WaitedForArt()) ++kept;
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         if (ms.empty()) break;
         std::sort(ms.begin(), ms.end());
         state.counters["frames"] = static_cast<double>(ms.size());
         state.counters["kept_frames"] = kept;
+        state.counters["drawn_frames"] = drawn;
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
         state.counters["max_ms"] = ms.back();
