@@ -16,6 +16,7 @@
 #include "app/audio.h"
 #include "app/painter.h"
 #include "app/photo_album.h"
+#include "shell/grownups_corner.h"
 #include "app/raster_file.h"
 #include "app/textures.h"
 #include "app/window.h"
@@ -126,6 +127,8 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, error)) return nullptr;
     s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
     if (options.logScenes) TraceSceneLoads(rt, options.logTimes);
+    // The grown-ups' volumes and play-time limit hold from the first frame on.
+    StartGrownUpsSettings(options.now);
     rt.SceneList().Load(first);
     return s;
 }

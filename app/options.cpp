@@ -1,4 +1,6 @@
 #include "app/options.h"
+
+#include "shell/play_time.h"
 #include "platform/build_tree.h"
 
 #include <CLI/CLI.hpp>
@@ -75,9 +77,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--photos", o.photosDir,
                    "keep the camera button's photos in DIR (a window keeps them in the pictures folder, "
                    "a headless run nowhere without it)");
+    std::string now;
+    auto* nowOption = app.add_option("--now", now, "fix the wall clock's start at YYYY-MM-DDTHH:MM (local time)")
+                          ->check([](const std::string& text) {
+                              return ParseLocalMinute(text) ? std::string() : "not a time YYYY-MM-DDTHH:MM: " + text;
+                          });
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     try {
         app.parse(argc, argv);
+        if (nowOption->count()) o.now = ParseLocalMinute(now);
         if (shotFiles.size() + dumpFiles.size() != shotTimes.size())
             throw CLI::ValidationError("--screenshot, --dump and --at",
                                        "come in pairs: one --at S for each --screenshot FILE or --dump FILE");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct Options {
     std::string replayFile;          ///< --replay: play the input of this replay file
     bool autoplay = false;           ///< --autoplay: play data/demo/<starting scene>.replay
     std::string photosDir;           ///< --photos: keep the camera button's photos here
+    std::optional<std::time_t> now;  ///< --now: the wall clock's start (local time), for tests
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

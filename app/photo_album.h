@@ -30,6 +30,7 @@ public:
     bool Take(const Runtime& rt, std::string_view subject, std::string& error) override;
 
     [[nodiscard]] const std::string& Folder() const { return folder_; }
+    [[nodiscard]] std::string PhotoFolder() const override { return folder_; }
 
 private:
     std::string folder_;
