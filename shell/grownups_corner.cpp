@@ -31,7 +31,6 @@ PAWLOUR_REGISTER(GrownUpsCorner, c) {
     PAWLOUR_FIELDS(c, Pages, Tabs, LimitPills, PlayedText, LanguageRow, ResetConfirm, ResetDone, VersionText, Slots,
                    AlbumNone, AlbumPageText, BigView, BigPicture, DeleteConfirm);
     c.On("Tabs").AtLeastAsLongAs("Pages");
-    c.On("Pages").IndexedBy("ShowPage");
     c.On("LimitPills").AtLeast(5);
     c.Carrying<SpriteTextMesh>("PlayedText");
     c.Carrying<SpriteTextMesh>("VersionText");
@@ -252,6 +251,8 @@ void GrownUpsCorner::ShowAlbum() {
     const int pages = std::max(1, (static_cast<int>(photos.size()) + perPage - 1) / perPage);
     albumPage_ = std::clamp(albumPage_, 0, pages - 1);
     AlbumNone->SetActive(photos.empty());
+    for (const char* arrow : {"AlbumPrev", "AlbumNext"})  // arrows only where there is a page to turn to
+        if (GameObject* a = Pages[2]->FindChild(arrow)) a->SetActive(pages > 1);
     AlbumPageText->Need<SpriteTextMesh>().text =
         photos.empty() ? "" : std::to_string(albumPage_ + 1) + " / " + std::to_string(pages);
     pictures_.resize(Slots.size());

@@ -1,5 +1,6 @@
 #include "shell/play_time.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/application.h"
@@ -43,7 +44,7 @@ int DayOf(std::time_t t) {
 
 int AllowedSeconds() {
     SettingsStore& s = Settings();
-    return (s.GetInt(PlayTimeKeys::Limit) + s.GetInt(PlayTimeKeys::Extra)) * 60;
+    return s.GetInt(PlayTimeKeys::Limit) * 60 + s.GetInt(PlayTimeKeys::Extra);
 }
 
 constexpr Color kMoon{0.93f, 0.92f, 1.f, 1.f};
@@ -92,9 +93,8 @@ void PlayTime::AddFifteenMinutes() {
     SettingsStore& s = Settings();
     SettingsStore::Change change(s);
     // Fifteen minutes from now, however long the child has played past the limit.
-    const int over = PlayedSeconds() - AllowedSeconds();
-    const int owed = over > 0 ? (over + 59) / 60 : 0;
-    s.SetInt(PlayTimeKeys::Extra, s.GetInt(PlayTimeKeys::Extra) + owed + 15);
+    const int over = std::max(0, PlayedSeconds() - AllowedSeconds());
+    s.SetInt(PlayTimeKeys::Extra, s.GetInt(PlayTimeKeys::Extra) + over + 15 * 60);
 }
 
 void PlayTime::EndLimitToday() { Settings().SetInt(PlayTimeKeys::NoLimitToday, 1); }

@@ -25,7 +25,7 @@ namespace PlayTimeKeys {
 inline constexpr std::string_view Limit = "GrownUpsLimit";        ///< minutes a day, 0 = off
 inline constexpr std::string_view Day = "GrownUpsDay";            ///< the day counted, YYYYMMDD
 inline constexpr std::string_view Played = "GrownUpsPlayed";      ///< seconds played that day
-inline constexpr std::string_view Extra = "GrownUpsExtra";        ///< minutes a grown-up added that day
+inline constexpr std::string_view Extra = "GrownUpsExtra";        ///< seconds a grown-up added that day
 inline constexpr std::string_view NoLimitToday = "GrownUpsNoLimitToday";  ///< 1: limit ended that day
 }  // namespace PlayTimeKeys
 
