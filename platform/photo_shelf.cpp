@@ -1,6 +1,7 @@
 #include "platform/photo_shelf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -66,10 +67,14 @@ DecodedImage Shrink(const DecodedImage& image, int width) {
 }
 
 // Small pictures made during the run, for every shelf: opening the album again is at once.
+std::atomic<int> readsUnderWay{0};
+
 std::mutex cacheMutex;
 std::map<std::string, std::shared_ptr<const DecodedImage>> thumbnailCache;
 
 }  // namespace
+
+int PhotoReadsUnderWay() { return readsUnderWay.load(); }
 
 struct PhotoShelf::Worker {
     struct Job {
@@ -87,6 +92,7 @@ struct PhotoShelf::Worker {
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            readsUnderWay -= static_cast<int>(jobs.size());  // never read now
         }
         wake.notify_all();
         thread.join();
@@ -104,6 +110,7 @@ struct PhotoShelf::Worker {
             Done done{job.path, job.full, Make(job)};
             lock.lock();
             --working;
+            --readsUnderWay;
             done_.push_back(std::move(done));
         }
     }
@@ -161,6 +168,7 @@ void PhotoShelf::Ask(const std::string& path, bool full) {
         std::lock_guard lock(worker_->mutex);
         if (!worker_->asked.insert({path, full}).second) return;
         worker_->jobs.push_back({path, full});
+        ++readsUnderWay;
     }
     worker_->wake.notify_one();
 }

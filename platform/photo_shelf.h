@@ -25,6 +25,10 @@
 
 namespace pawlour {
 
+/// How many photos the shelves' workers are reading now: the game counts as waiting for the
+/// outside meanwhile, so a headless run keeps to real time while an album fills.
+[[nodiscard]] int PhotoReadsUnderWay();
+
 class PhotoShelf {
 public:
     /// The photos of `folder` ("" or a missing folder: none).

@@ -6,6 +6,7 @@
 
 #include "platform/bundled_pages.h"
 #include "platform/image.h"
+#include "platform/photo_shelf.h"
 #include "platform/simulated_adverts.h"
 
 namespace pawlour {
@@ -36,7 +37,8 @@ RemoteConfig& OutsideServices::RemoteConfiguration() {
     return *config_;
 }
 
-bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0; }
+bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0 ||
+                                               PhotoReadsUnderWay() > 0; }
 
 RewardBasedVideoAd& OutsideServices::PrimaryAds() { return *SimulatedPrimary(); }
 VideoNetwork& OutsideServices::SecondAds() { return *SimulatedSecond(); }
