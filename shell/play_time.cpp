@@ -151,7 +151,7 @@ Sequence PlayTime::Goodbye() {
     GameObject& pup = Part(card, "GoodbyePup", {0.f, 0.9f});
     Picture(pup, "corner-pup-sleeping", kPupOrder + 1);
     Tween::PunchRotation(pup, {0.f, 0.f, 8.f}, 1.5f, 3, 0.5f);  // a slow, sleepy stretch
-    Words(Part(card, "GoodbyeText", {0.f, -1.6f}), Text("sleep.goodbye"), 0.42f, kInk, kNightText + 1);
+    Words(Part(card, "GoodbyeText", {0.f, -1.6f}), Text("sleep.goodbye"), 0.38f, kInk, kNightText + 1);
     co_await WaitRealtime(kGoodbyeSeconds);
     LoadScene("MainMenu");
 }
