@@ -16,7 +16,6 @@
 #include "app/audio.h"
 #include "app/painter.h"
 #include "app/photo_album.h"
-#include "shell/grownups_corner.h"
 #include "app/raster_file.h"
 #include "app/textures.h"
 #include "app/window.h"
@@ -28,6 +27,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
+#include "shell/grownups_corner.h"
 
 namespace pawlour {
 namespace {
