@@ -77,7 +77,7 @@ int MixerOutput::ChannelOf(const AudioSource& source) const {
 }
 
 void MixerOutput::SetVolume(int channel, const AudioSource& source) const {
-    const float v = std::clamp(source.volume, 0.f, 1.f) * std::clamp(AudioListener::volume, 0.f, 1.f);
+    const float v = AudioListener::LevelOf(source.volume, source.music);
     Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 

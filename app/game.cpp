@@ -30,6 +30,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
+#include "shell/grownups_corner.h"
 
 namespace pawlour {
 namespace {
@@ -162,6 +163,8 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     if (!options.recordFile.empty() && !s->recorder_.Open(options.recordFile, s->seed_, error)) return nullptr;
     s->previousSink_ = Log::SetSink(MakeLogSink(rt, options.logTimes, log));
     if (options.logScenes) TraceSceneLoads(rt, options.logTimes);
+    // The grown-ups' volumes and play-time limit hold from the first frame on.
+    StartGrownUpsSettings(options.now);
     rt.SceneList().Load(first);
     return s;
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/data_folder.h"
+#include "shell/play_time.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -81,6 +82,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--lang", o.lang,
                    "the language of the texts a grown-up reads (data/texts/L.json; default: the system's in a "
                    "window, English headless)");
+    std::string now;
+    auto* nowOption = app.add_option("--now", now, "fix the wall clock's start at YYYY-MM-DDTHH:MM (local time)")
+                          ->check([](const std::string& text) {
+                              return ParseLocalMinute(text) ? std::string() : "not a time YYYY-MM-DDTHH:MM: " + text;
+                          });
     app.add_option("--record", o.recordFile, "write the pointer and key events the game receives to a replay file");
     app.add_option("--fps", o.fps, "in a window, present at most N pictures a second (the game still runs 60 frames)")
         ->check(CLI::Range(1, 240));
@@ -88,6 +94,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                  "at the end, write on standard error how many frames ran and how many pictures were presented");
     try {
         app.parse(argc, argv);
+        if (nowOption->count()) o.now = ParseLocalMinute(now);
         if (shotFiles.size() + dumpFiles.size() != shotTimes.size())
             throw CLI::ValidationError("--screenshot, --dump and --at",
                                        "come in pairs: one --at S for each --screenshot FILE or --dump FILE");

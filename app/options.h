@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct Options {
     std::string lang;                ///< --lang: the parent's language ("": the locale's in a window, English headless)
     int fps = 0;                     ///< --fps: at most this many pictures a second in a window (0: every frame)
     bool logPresents = false;        ///< --log-presents: at the end, how many frames were presented
+    std::optional<std::time_t> now;  ///< --now: the wall clock's start (local time), for tests
 };
 
 /// Parses the command line. On --help prints the options and returns exit code 0 in

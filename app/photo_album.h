@@ -38,6 +38,7 @@ public:
     [[nodiscard]] const std::string& Folder() const { return folder_; }
     /// Waits until every photo taken is written; each that failed is a warning line.
     void Finish();
+    [[nodiscard]] std::string PhotoFolder() const override { return folder_; }
 
 private:
     void WarnOfFailedWrites();

@@ -1,6 +1,7 @@
 #include "app/window.h"
 
 #include <SDL2/SDL_image.h>
+#include "platform/application.h"
 
 #include <algorithm>
 
@@ -54,7 +55,19 @@ std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, Vec2 
             if (!fingerHeld_ || e.tfinger.fingerId != finger_) return std::nullopt;
             fingerHeld_ = false;
             return Pointer(Kind::Up, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, windowSize, view);
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::inBackground = true;
+            return std::nullopt;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::inBackground = false;
+            return std::nullopt;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Application::inBackground = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                Application::inBackground = false;
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !Held()) return std::nullopt;
             mouseHeld_ = fingerHeld_ = false;
             return InputEvent{Kind::Up, lastWorld_};

@@ -15,6 +15,9 @@ struct Application {
     /// Asks to leave the game at the end of this frame.
     static void Quit() { quitRequested = true; }
     static inline bool quitRequested = false;  ///< set by Quit; the executable ends on it
+    /// True while the window is hidden, minimized or out of focus (the app in the
+    /// background): play time is not counted then. Headless runs never are.
+    static inline bool inBackground = false;
 };
 
 struct Screen {

@@ -74,6 +74,11 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+float AudioListener::LevelOf(float sourceVolume, bool music) {
+    const float group = music ? musicVolume : soundsVolume;
+    return std::clamp(sourceVolume, 0.f, 1.f) * std::clamp(volume, 0.f, 1.f) * std::clamp(group, 0.f, 1.f);
+}
+
 void AudioSource::Play() {
     playing_ = true;
     startedAt_ = Object().Owner().Time().realtime;

@@ -78,6 +78,12 @@ public:
 /// so it keeps its value across scene loads.
 struct AudioListener {
     static inline float volume = 1.f;  ///< 0 to 1
+    /// The music's own level under `volume`, 0 to 1 (default 1): scales sources marked `music`.
+    static inline float musicVolume = 1.f;
+    /// Every other sound's own level under `volume`, 0 to 1 (default 1).
+    static inline float soundsVolume = 1.f;
+    /// What a source plays at: its volume times `volume` times its group's level.
+    [[nodiscard]] static float LevelOf(float sourceVolume, bool music);
 };
 
 /// Plays a clip. Headless, a clip "plays" for its length; with an AudioOutput installed it
@@ -90,6 +96,7 @@ public:
     bool loop = false;                ///< starts again at the end
     bool playOnAwake = false;         ///< plays each time it becomes active and enabled
     float volume = 1.f;               ///< 0 to 1
+    bool music = false;               ///< set by code: the background music, under musicVolume
 
     /// Plays the clip from its beginning (restarting it when it plays).
     void Play();

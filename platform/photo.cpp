@@ -16,6 +16,8 @@ void TakePhoto(std::string_view subject) {
 
 bool PhotosKept() { return g_taker != nullptr; }
 
+std::string KeptPhotosFolder() { return g_taker ? g_taker->PhotoFolder() : std::string(); }
+
 PhotoTakerScope::PhotoTakerScope(PhotoTaker& taker) : previous_(g_taker) { g_taker = &taker; }
 
 PhotoTakerScope::~PhotoTakerScope() { g_taker = previous_; }

@@ -27,7 +27,13 @@ public:
     /// Draws the picture of `rt` as it stands, without its buttons, and keeps it as a photo
     /// named after `subject`. Returns false with a one-line `error` when it cannot be kept.
     virtual bool Take(const Runtime& rt, std::string_view subject, std::string& error) = 0;
+    /// The folder the photos are kept in ("" when it is not a folder).
+    [[nodiscard]] virtual std::string PhotoFolder() const { return {}; }
 };
+
+/// The folder the installed taker keeps its photos in: where the album reads them back;
+/// "" when photos are kept nowhere.
+[[nodiscard]] std::string KeptPhotosFolder();
 
 /// Takes a photo of the running game through the installed taker, if any; a failure is one
 /// warning line and nothing more.

@@ -7,6 +7,7 @@
 #include "platform/bundled_pages.h"
 #include "platform/html.h"
 #include "platform/image.h"
+#include "platform/photo_shelf.h"
 #include "platform/simulated_adverts.h"
 
 namespace pawlour {
@@ -37,8 +38,10 @@ RemoteConfig& OutsideServices::RemoteConfiguration() {
     return *config_;
 }
 
-bool OutsideServices::Waiting() const { return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0 ||
-                                             HtmlParsesUnderWay() > 0; }
+bool OutsideServices::Waiting() const {
+    return (http_ && http_->Pending() > 0) || ImageDecodesUnderWay() > 0 || HtmlParsesUnderWay() > 0 ||
+           PhotoReadsUnderWay() > 0;
+}
 
 RewardBasedVideoAd& OutsideServices::PrimaryAds() { return *SimulatedPrimary(); }
 VideoNetwork& OutsideServices::SecondAds() { return *SimulatedSecond(); }

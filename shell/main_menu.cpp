@@ -8,6 +8,7 @@
 #include "platform/tween.h"
 #include "shell/outside_links.h"
 #include "shell/parental_gate.h"
+#include "shell/play_time.h"
 #include "shell/scene_completion.h"
 
 namespace pawlour {
@@ -80,6 +81,7 @@ void MainMenuButtons::Start() {
 void MainMenuButtons::Update() {
     // The press that cancels a parental gate is the gate's alone.
     if (!Runtime::Current().InputQueue().BackReleased() || ParentalGate::TakesBackKey()) return;
+    if (SleepingPet::Showing()) return;  // the sleeping screen lets nothing of the menu through
     if (ispanel) {
         ClosePanel();
         return;

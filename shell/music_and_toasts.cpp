@@ -1,5 +1,6 @@
 #include "shell/music_and_toasts.h"
 
+#include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -19,6 +20,8 @@ void BgSoundController::Awake() {
         return;
     }
     instance = this;
+    // The grown-ups' music slider sets this source's level apart from the other sounds.
+    if (auto* source = Object().Get<AudioSource>()) source->music = true;
     Runtime::Current().KeepAcrossLoads(Object());
 }
 

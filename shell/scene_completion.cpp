@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/tween.h"
 #include "shell/photo_button.h"
+#include "shell/play_time.h"
 
 namespace pawlour {
 
@@ -27,6 +28,7 @@ void PlayCompletion(Component& carrier, const CompletionVariant& v) {
     Tween::MoveTo(button, {.x = v.target.x, .y = v.target.y, .time = 1.f, .ease = Ease::easeOutBounce,
                            .onComplete = std::string(v.callback), .onCompleteTarget = &carrier.Object()});
     for (const CompletionStep& step : v.after) PlayStep(step);
+    PlayTime::NoteCompletion();  // a finished activity is where a day's play may end
 }
 
 void AddSwing(const CompletionVariant& v) {

@@ -23,6 +23,7 @@
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 #include "shell/outside_links.h"
+#include "shell/parental_gate.h"
 #include "shell/selection_scene.h"
 
 namespace pawlour {
@@ -102,6 +103,11 @@ std::vector<std::string> PressAlong(Runtime& rt, const std::string& scene, const
         if (CurrentSceneName() != scene || !Find(name)) break;
         Find(name)->Get<SpriteButton>()->Press();
         rt.Advance(1.5f);
+        // A way behind the parental gate is a way for the grown-up who answers it.
+        if (ParentalGate* gate = ParentalGate::Showing()) {
+            for (char digit : std::to_string(gate->First() * gate->Second())) gate->OnClickKey(digit == '0' ? 10 : digit - '0');
+            rt.Advance(1.5f);
+        }
     }
     const auto& asked = rt.SceneList().Requests();
     return {asked.begin() + static_cast<long>(before), asked.end()};
