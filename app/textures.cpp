@@ -17,6 +17,7 @@
 
 #include "app/raster_file.h"
 #include "app/raster_workers.h"
+#include "platform/assets.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/outside_text.h"
@@ -72,6 +73,10 @@ Raster Rasterize(const PictureKey& key, const std::filesystem::path& rasterDir) 
         if (kept.surface) {
             r.surface = kept.surface;
             r.opaque = kept.opaque;  // the cache remembers, so a start looks at no pixel
+            return r;
+        }
+        if (!SvgDrawnAsMeasured(file)) {
+            r.error = "damaged picture " + key.path;
             return r;
         }
         if (SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))) {

@@ -56,7 +56,7 @@ std::optional<float> ParseLength(std::string_view text) {
 }
 
 // The attributes of the document's root element, which must be <svg>, as libxml2's reader
-// gives them: the reading stops at the root's start tag. No network, no entities loaded.
+// gives them, of a document that is well formed to its end. No network, no entities loaded.
 std::optional<std::map<std::string, std::string>> RootAttributes(std::string_view text, std::string& error) {
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
         xmlReaderForMemory(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT_MAX)), nullptr, nullptr,
@@ -79,6 +79,20 @@ std::optional<std::map<std::string, std::string>> RootAttributes(std::string_vie
         const auto* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
         const auto* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader.get()));
         if (name) attributes[name] = value ? value : "";
+    }
+    // The picture is drawn by a rasterizer that ends a tag at its first '>', quoted or not,
+    // and reads a damaged document its own way: a picture whose size it would not find the
+    // same is refused here, where a picture is taken, rather than half drawn.
+    for (const auto& [name, value] : attributes)
+        if (value.find('>') != std::string::npos) {
+            error = "the <svg> element's " + name + " holds a '>'";
+            return std::nullopt;
+        }
+    while ((read = xmlTextReaderRead(reader.get())) == 1) {
+    }
+    if (read != 0) {
+        error = "the picture is not well formed";
+        return std::nullopt;
     }
     return attributes;
 }
@@ -113,6 +127,32 @@ std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error) {
     }
     error = "the <svg> element has no usable width and height, nor a viewBox";
     return std::nullopt;
+}
+
+namespace {
+// A length the rasterizer reads as the game does: digits, a fraction, an optional "px".
+bool PlainPixels(const std::string& value) {
+    size_t i = 0, digits = 0;
+    while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]))) ++i, ++digits;
+    if (i < value.size() && value[i] == '.')
+        for (++i; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) ++digits;
+    const std::string_view unit = std::string_view(value).substr(i);
+    float v = 0.f;
+    return digits > 0 && digits <= 7 && (unit.empty() || unit == "px") && ParseNumber(value, v) && v > 0.f;
+}
+}  // namespace
+
+bool SvgDrawnAsMeasured(std::string_view text) {
+    std::string error;
+    const auto attributes = RootAttributes(text, error);
+    if (!attributes) return false;
+    for (const char* key : {"width", "height"}) {
+        auto it = attributes->find(key);
+        if (it == attributes->end() || !PlainPixels(it->second)) return false;
+    }
+    // One <svg> element: the root's start tag is the text's first.
+    const size_t first = text.find("<svg");
+    return first != std::string_view::npos && text.find("<svg", first + 4) == std::string_view::npos;
 }
 
 std::optional<float> OggVorbisLength(const std::string& path, std::string& error) {

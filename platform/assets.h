@@ -107,6 +107,13 @@ bool ShownByCode(std::initializer_list<CodeSprite> sprites);
 /// else its viewBox's. Nothing, with the reason in `error`, when neither is readable.
 [[nodiscard]] std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error);
 
+/// Whether the SVG rasterizer will find in `text` the size SvgPixelSize finds, so that a
+/// picture it is handed is drawn, never refused: a well-formed document with one <svg>
+/// element whose width and height are plain positive numbers of pixels (digits, a fraction,
+/// "px"). The rasterizer ends a tag at its first '>', reads every <svg> element as the
+/// picture's own and its numbers its own way; the game's own art is always written so.
+[[nodiscard]] bool SvgDrawnAsMeasured(std::string_view text);
+
 /// Length in seconds of the Ogg Vorbis file at `path`. Nothing, with the reason in `error`,
 /// when it is missing or not Ogg Vorbis.
 [[nodiscard]] std::optional<float> OggVorbisLength(const std::string& path, std::string& error);
