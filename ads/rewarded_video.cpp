@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 
 namespace pawlour {
 

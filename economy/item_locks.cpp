@@ -15,7 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 
 namespace pawlour {
 

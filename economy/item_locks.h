@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/object.h"
-#include "shell/scene_completion.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 

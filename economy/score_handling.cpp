@@ -9,7 +9,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 
 namespace pawlour {
 

@@ -9,7 +9,7 @@
 
 #include "platform/object.h"
 #include "platform/sequence.h"
-#include "shell/scene_completion.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 

@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

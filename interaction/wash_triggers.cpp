@@ -13,7 +13,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

@@ -6,7 +6,7 @@
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
-#include "shell/selected_flaver.h"
+#include "common/selected_flaver.h"
 
 namespace pawlour {
 

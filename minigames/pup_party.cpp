@@ -5,7 +5,7 @@
 #include "platform/components.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

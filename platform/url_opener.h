@@ -10,7 +10,7 @@
 //   - headless runs and tests record the addresses instead of opening them.
 //
 // The game never calls this directly from a button: every outside link goes through the
-// parental gate first (shell/parental_gate.h).
+// parental gate first (common/parental_gate.h).
 //
 //     RecordingUrlOpener seen;
 //     UrlOpenerScope use(seen);

@@ -11,7 +11,7 @@
 #include "platform/services.h"
 #include "promotion/page_download.h"
 #include "promotion/promotion_pages.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 namespace pawlour {
 

@@ -11,7 +11,7 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "scenes/bath_scene.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 namespace {

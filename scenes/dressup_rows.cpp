@@ -12,7 +12,7 @@
 #include "platform/components.h"
 #include "platform/log.h"
 #include "scenes/dressup_scene.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

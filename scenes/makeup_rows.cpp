@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "scenes/makeup_scene.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 namespace {

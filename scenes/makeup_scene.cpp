@@ -9,8 +9,8 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/scene_completion.h"
-#include "shell/sound_sets.h"
+#include "common/scene_completion.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

@@ -23,7 +23,7 @@
 #include "platform/runtime.h"
 #include "platform/tween.h"
 #include "scenes/spa_scene.h"
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 namespace {

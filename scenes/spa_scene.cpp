@@ -8,8 +8,8 @@
 #include "platform/components.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/scene_completion.h"
-#include "shell/sound_sets.h"
+#include "common/scene_completion.h"
+#include "common/sound_sets.h"
 
 namespace pawlour {
 

@@ -15,7 +15,7 @@
 #include "shell/code_ui.h"
 #include "shell/game_version.h"
 #include "shell/grownups_texts.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/play_time.h"
 
 namespace pawlour {

@@ -7,9 +7,9 @@
 #include "platform/settings.h"
 #include "platform/tween.h"
 #include "shell/outside_links.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/play_time.h"
-#include "shell/scene_completion.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 

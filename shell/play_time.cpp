@@ -10,11 +10,15 @@
 #include "platform/tween.h"
 #include "shell/code_ui.h"
 #include "shell/grownups_texts.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 
 PAWLOUR_REGISTER_PLAIN(PlayTime);
+
+// Every activity's completion tells the day's play time, which may end the play there.
+static const bool kHearsCompletions = SetCompletionListener(&PlayTime::NoteCompletion);
 
 PAWLOUR_REGISTER(SleepingPet, c) {
     c.Op("OnClickGrownUps", &SleepingPet::OnClickGrownUps);

@@ -4,8 +4,8 @@
 #include "platform/components.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
-#include "shell/parental_gate.h"
-#include "shell/scene_completion.h"
+#include "common/parental_gate.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 

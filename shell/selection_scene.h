@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/object.h"
-#include "shell/selected_flaver.h"
+#include "common/selected_flaver.h"
 
 namespace pawlour {
 
@@ -18,7 +18,7 @@ public:
     /// The controller of the loaded "Selection" scene, set when it starts; never cleared.
     static SelectionScene* instance;
     /// The number passed to the last OnClickNext; 1 until then. Kept for the life of the
-    /// process, never stored. It is the shared value of shell/selected_flaver.h, which the
+    /// process, never stored. It is the shared value of common/selected_flaver.h, which the
     /// scene it opens reads.
     static inline int& SelectedFlaver = selection::SelectedFlaver;
     /// The locked item whose coin popup was opened last.

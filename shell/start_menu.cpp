@@ -7,7 +7,7 @@
 #include "platform/settings.h"
 #include "platform/tween.h"
 #include "shell/outside_links.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 namespace pawlour {
 

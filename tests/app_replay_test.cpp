@@ -18,7 +18,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 namespace pawlour {
 

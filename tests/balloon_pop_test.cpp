@@ -17,7 +17,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
-#include "shell/selected_flaver.h"
+#include "common/selected_flaver.h"
 
 namespace pawlour {
 namespace {

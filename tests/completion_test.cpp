@@ -12,8 +12,8 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/scene_completion.h"
-#include "shell/scene_finish.h"
+#include "common/scene_completion.h"
+#include "common/scene_finish.h"
 
 namespace pawlour {
 

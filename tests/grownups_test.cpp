@@ -34,7 +34,7 @@
 #include "shell/grownups_corner.h"
 #include "shell/grownups_texts.h"
 #include "shell/main_menu.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/play_time.h"
 
 namespace pawlour {

@@ -23,7 +23,7 @@
 #include "scenes/dressup_scene.h"
 #include "scenes/makeup_scene.h"
 #include "scenes/spa_scene.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 namespace pawlour {
 namespace {

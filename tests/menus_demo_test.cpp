@@ -23,7 +23,7 @@
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 #include "shell/outside_links.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/selection_scene.h"
 
 namespace pawlour {

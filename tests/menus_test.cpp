@@ -19,7 +19,7 @@
 #include "platform/settings.h"
 #include "platform/tween.h"
 #include "shell/main_menu.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/start_menu.h"
 
 namespace pawlour {

@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
 #include "platform/services.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 #include "tests/android_fake.h"
 
 namespace pawlour {

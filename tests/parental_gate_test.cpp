@@ -22,7 +22,7 @@
 #include "platform/url_opener.h"
 #include "shell/main_menu.h"
 #include "shell/outside_links.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "shell/start_menu.h"
 
 namespace pawlour {

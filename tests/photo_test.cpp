@@ -30,7 +30,7 @@
 #include "scenes/dressup_scene.h"
 #include "scenes/makeup_scene.h"
 #include "scenes/spa_scene.h"
-#include "shell/photo_button.h"
+#include "common/photo_button.h"
 
 namespace pawlour {
 namespace {

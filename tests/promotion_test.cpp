@@ -28,7 +28,7 @@
 #include "promotion/game_ad.h"
 #include "promotion/load_promotionad.h"
 #include "promotion/promotion_pages.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 namespace pawlour {
 namespace {

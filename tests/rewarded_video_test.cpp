@@ -15,7 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/simulated_adverts.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 #include "platform/scene_catalogue.h"
 #include "tests/android_fake.h"
 #include "tests/loopback_server.h"

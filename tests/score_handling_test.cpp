@@ -17,7 +17,7 @@
 #include "platform/scene_catalogue.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 #include "tests/android_fake.h"
 
 namespace pawlour {

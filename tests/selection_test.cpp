@@ -13,7 +13,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
-#include "shell/selected_flaver.h"
+#include "common/selected_flaver.h"
 #include "shell/selection_scene.h"
 
 namespace pawlour {

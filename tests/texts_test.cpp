@@ -17,7 +17,7 @@
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
 #include "platform/texts.h"
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 #include "tests/app_fixture.h"
 #include "tests/exe_fixture.h"
 

@@ -28,7 +28,7 @@
 
 #include "platform/math.h"
 #include "platform/registry.h"
-#include "shell/photo_button.h"
+#include "common/photo_button.h"
 
 namespace pawlour {
 
@@ -59,9 +59,14 @@ struct CompletionVariant {
 /// world space, no loop), whose end invokes the variant's callback by name on the object
 /// that carries `carrier`; then plays the variant's steps in order. Returns at once.
 void PlayCompletion(Component& carrier, const CompletionVariant& v);
+
+/// What hears of every completion beyond its scene (the day's play time): one listener, set
+/// from its own file, so the completion knows nothing of who listens. Returns true.
+using CompletionListener = void (*)();
+bool SetCompletionListener(CompletionListener listener);
 /// `NextEffect`: adds one more `rightarrow` to the variant's button when the variant swings;
 /// otherwise does nothing. An activity's variant also shows the camera button beside it
-/// (shell/photo_button.h).
+/// (common/photo_button.h).
 void AddSwing(const CompletionVariant& v);
 /// `OnClickNext`: asks for the variant's next scene, if it has one.
 void FollowNext(const CompletionVariant& v);

@@ -1,6 +1,6 @@
-#include "shell/scene_finish.h"
+#include "common/scene_finish.h"
 
-#include "shell/scene_completion.h"
+#include "common/scene_completion.h"
 
 namespace pawlour {
 

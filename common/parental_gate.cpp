@@ -1,4 +1,4 @@
-#include "shell/parental_gate.h"
+#include "common/parental_gate.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "shell/music_and_toasts.h"
+#include "common/music_and_toasts.h"
 
 #include "platform/components.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "shell/sound_sets.h"
+#include "common/sound_sets.h"
 
 #include "platform/components.h"
 #include "platform/runtime.h"

@@ -19,7 +19,7 @@
 // It stands on platform/ alone, so the shared pieces (the promotion tiles among them) may use
 // it as the menus do. How game code uses it, from any component:
 //
-//     #include "shell/parental_gate.h"
+//     #include "common/parental_gate.h"
 //     void MainMenuButtons::MoreGames() {
 //         OpenThroughParentalGate(OutsideLinks::more_games);
 //     }

@@ -1,17 +1,18 @@
-#include "shell/scene_completion.h"
+#include "common/scene_completion.h"
 
 #include <string>
 
-#include "effects/looping_tweens.h"
+#include "common/photo_button.h"
 #include "platform/components.h"
+#include "platform/registry.h"
 #include "platform/runtime.h"
 #include "platform/tween.h"
-#include "shell/photo_button.h"
-#include "shell/play_time.h"
 
 namespace pawlour {
 
 namespace {
+CompletionListener g_listener = nullptr;
+
 void PlayStep(const CompletionStep& step) {
     switch (step.kind) {
         case CompletionStep::Kind::Particles: PlayParticles(step.name); break;
@@ -28,13 +29,20 @@ void PlayCompletion(Component& carrier, const CompletionVariant& v) {
     Tween::MoveTo(button, {.x = v.target.x, .y = v.target.y, .time = 1.f, .ease = Ease::easeOutBounce,
                            .onComplete = std::string(v.callback), .onCompleteTarget = &carrier.Object()});
     for (const CompletionStep& step : v.after) PlayStep(step);
-    PlayTime::NoteCompletion();  // a finished activity is where a day's play may end
+    if (g_listener) g_listener();  // a finished activity is where a day's play may end
+}
+
+bool SetCompletionListener(CompletionListener listener) {
+    g_listener = listener;
+    return true;
 }
 
 void AddSwing(const CompletionVariant& v) {
     if (!v.swings) return;
     GameObject& button = FindOrStandIn(v.button);
-    button.Add<rightarrow>();
+    // The swing is an effect's (effects/ builds on the completion, not the other way round):
+    // it is added by its registered name.
+    if (const ComponentClass* swing = ComponentClass::Find("rightarrow")) button.Add(*swing);
     if (v.photo) OfferPhoto(button, *v.photo);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/photo_button.h"
+#include "common/photo_button.h"
 
 #include "platform/assets.h"
 #include "platform/components.h"
