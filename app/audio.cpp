@@ -63,7 +63,11 @@ MixerOutput::~MixerOutput() {
 Mix_Chunk* MixerOutput::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+    // The file is opened and closed here: SDL_mixer, told to close it itself, leaves it open
+    // when it does not recognise the bytes (a damaged clip).
+    SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) Log::Warning("sound \"" + clip.name + "\" cannot be played: " + Mix_GetError());
     chunks_[clip.path] = chunk;
     return chunk;
