@@ -31,6 +31,7 @@
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 #include "shell/grownups_corner.h"
+#include "shell/grownups_language.h"
 
 namespace pawlour {
 namespace {
@@ -133,7 +134,13 @@ std::unique_ptr<GameSession> GameSession::Start(const Options& options, std::ost
     rt.UseSettings(SettingsStore::OpenFile(settingsFile));
     if (!UseServicesFile(rt, options, settingsFile, error)) return nullptr;
     if (!SetUpScenes(rt, options.dataDir, error)) return nullptr;
-    if (!options.lang.empty() && !rt.Texts().SetLanguage(options.lang, error)) return nullptr;
+    // The run's own language wins; else the one a grown-up chose in the corner, in a window
+    // and headless alike (a fresh settings file has none, so the tour stays English).
+    if (!options.lang.empty()) {
+        if (!rt.Texts().SetLanguage(options.lang, error)) return nullptr;
+    } else {
+        s->savedLanguage_ = UseSavedLanguage(rt.Settings(), rt.Texts());
+    }
     const auto& build = rt.SceneList().Build();
     const std::string first = options.scene.empty() ? build.front() : options.scene;
     if (std::find(build.begin(), build.end(), first) == build.end()) {
@@ -389,10 +396,11 @@ int PlayGame(const Options& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return Fail("no window can be opened (" + why + ")");
         }
-        // A grown-up at a window reads the system's language (when the game has it);
-        // headless runs keep to English, so their screenshots are the same everywhere.
+        // Without a choice, a grown-up at a window reads the system's language (when the game
+        // has it); headless runs keep to English, so their screenshots are the same everywhere.
         std::string noCatalogue;
-        if (options.lang.empty()) (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
+        if (options.lang.empty() && !session->UsesSavedLanguage())
+            (void)session->Rt().Texts().SetLanguage(LocaleLanguage(), noCatalogue);
         window->SetIcon(options.dataDir + "/icon.png");  // the pup, as on the menu entry
         // The window is the live picture: a scene switch must not stall it.
         window->GetPainter().LookAhead(options.dataDir);

@@ -61,6 +61,8 @@ public:
     void MarkHeadless() { runsHeadless_ = true; }
 
     [[nodiscard]] Runtime& Rt() { return rt_; }
+    /// Whether the texts are in the language a grown-up saved in the corner.
+    [[nodiscard]] bool UsesSavedLanguage() const { return savedLanguage_; }
     [[nodiscard]] const Options& GetOptions() const { return options_; }
     /// The seed the shared random generator started from (see Start).
     [[nodiscard]] std::uint64_t Seed() const { return seed_; }
@@ -73,6 +75,7 @@ private:
     ReplayFeed feed_;
     bool replaying_ = false;  ///< a replay file feeds the input
     bool runsHeadless_ = false;  ///< frames run without a window
+    bool savedLanguage_ = false;  ///< the texts follow the corner's saved choice
     Recorder recorder_;
     std::string recordError_;  ///< the first failed write of the record file
     ScreenshotPlan shots_;

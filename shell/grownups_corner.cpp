@@ -12,9 +12,9 @@
 #include "platform/photo_shelf.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "platform/texts.h"
 #include "shell/code_ui.h"
-#include "shell/game_version.h"
-#include "shell/grownups_texts.h"
+#include "shell/grownups_language.h"
 #include "common/parental_gate.h"
 #include "shell/play_time.h"
 
@@ -46,7 +46,7 @@ using namespace code_ui;
 
 constexpr int kLimits[] = {0, 15, 30, 45, 60};
 constexpr int kLanguageOrder = 40;
-constexpr float kLanguageSpacing = 1.15f;
+constexpr float kLanguageSpacing = 1.75f;  // a finger-sized pill and a gap
 
 int SavedPercent(std::string_view key) { return std::clamp(Settings().GetInt(key, 100), 0, 100); }
 
@@ -132,7 +132,7 @@ void GrownUpsCorner::Start() {
         return;
     }
     pass = false;
-    VersionText->Need<SpriteTextMesh>().text = Text("corner.about.version") + " " + std::string(kGameVersion);
+    ShowVersion();
     BuildLanguageRow();
     ShowPage(1);
 }
@@ -192,7 +192,7 @@ void GrownUpsCorner::ShowPlayed() {
     const int minutes = PlayTime::PlayedSeconds() / 60;
     if (minutes == shownMinutes_) return;
     shownMinutes_ = minutes;
-    PlayedText->Need<SpriteTextMesh>().text = Text("corner.time.played") + " " + std::to_string(minutes);
+    PlayedText->Need<SpriteTextMesh>().text = ParentText("corner.time.played") + " " + std::to_string(minutes);
 }
 
 // ---- reset ----
@@ -210,29 +210,36 @@ void GrownUpsCorner::ResetYes() {
 
 void GrownUpsCorner::ResetNo() { ResetConfirm->SetActive(false); }
 
+// ---- about ----
+
+void GrownUpsCorner::ShowVersion() {
+    VersionText->Need<SpriteTextMesh>().text = ParentText("corner.about.version") + " " PAWLOUR_VERSION;
+}
+
 // ---- language ----
 
 void GrownUpsCorner::BuildLanguageRow() {
-    languages_ = TextLanguages(Runtime::Current().AssetLibrary().DataDir());
+    languages_ = Runtime::Current().Texts().Languages();
     for (size_t i = 0; i < languages_.size(); ++i) {
         GameObject& pill = Part(*LanguageRow, "Language-" + languages_[i], {0.f, -kLanguageSpacing * static_cast<float>(i)});
         Picture(pill, "menu-pill-blue", kLanguageOrder);
-        Pressable(pill, Object(), {3.3f, 0.9f}, "ChooseLanguage", static_cast<int>(i) + 1);
-        Words(Part(pill, "Name", {0.f, 0.1f}), TextIn(languages_[i], "language.name"), 0.34f, kWhite, kLanguageOrder + 1);
+        Pressable(pill, Object(), {3.3f, 1.5f}, "ChooseLanguage", static_cast<int>(i) + 1);
+        Words(Part(pill, "Name", {0.f, 0.1f}), ParentText("language." + languages_[i]), 0.34f, kWhite, kLanguageOrder + 1);
     }
 }
 
 void GrownUpsCorner::ShowLanguages() {
-    const std::string chosen = TextLanguage();
+    const std::string& chosen = Runtime::Current().Texts().Language();
     for (size_t i = 0; i < languages_.size(); ++i)
         if (GameObject* pill = LanguageRow->FindChild("Language-" + languages_[i])) Mark(*pill, languages_[i] == chosen);
 }
 
 void GrownUpsCorner::ChooseLanguage(int no) {
     if (no < 1 || no > static_cast<int>(languages_.size())) return;
-    ChooseTextLanguage(languages_[static_cast<size_t>(no - 1)]);
-    CatalogueText::RefreshAll();
-    VersionText->Need<SpriteTextMesh>().text = Text("corner.about.version") + " " + std::string(kGameVersion);
+    Runtime& rt = Runtime::Current();
+    if (!pawlour::ChooseLanguage(rt.Settings(), rt.Texts(), languages_[static_cast<size_t>(no - 1)])) return;
+    // The scene's own words follow by themselves; these are put together here.
+    ShowVersion();
     shownMinutes_ = -1;
     ShowPlayed();
     ShowLanguages();

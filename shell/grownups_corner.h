@@ -141,6 +141,7 @@ public:
 private:
     void ShowLimit();
     void ShowPlayed();
+    void ShowVersion();
     void BuildLanguageRow();
     void ShowLanguages();
     void OpenAlbum();

@@ -9,7 +9,7 @@
 #include "platform/settings.h"
 #include "platform/tween.h"
 #include "shell/code_ui.h"
-#include "shell/grownups_texts.h"
+#include "platform/texts.h"
 #include "common/parental_gate.h"
 #include "common/scene_completion.h"
 
@@ -155,7 +155,7 @@ Sequence PlayTime::Goodbye() {
     GameObject& pup = Part(card, "GoodbyePup", {0.f, 0.9f});
     Picture(pup, "corner-pup-sleeping", kPupOrder + 1);
     Tween::PunchRotation(pup, {0.f, 0.f, 8.f}, 1.5f, 3, 0.5f);  // a slow, sleepy stretch
-    Words(Part(card, "GoodbyeText", {0.f, -1.6f}), Text("sleep.goodbye"), 0.38f, kInk, kNightText + 1);
+    Words(Part(card, "GoodbyeText", {0.f, -1.6f}), ParentText("sleep.goodbye"), 0.38f, kInk, kNightText + 1);
     co_await WaitRealtime(kGoodbyeSeconds);
     LoadScene("MainMenu");
 }
@@ -179,8 +179,8 @@ void SleepingPet::Build() {
     Picture(night, "corner-night", kNightOrder);
     night.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // nothing of the menu can be pressed
     Picture(Part(screen, "SleepPup", {0.f, -0.6f}), "corner-pup-sleeping", kPupOrder);
-    Words(Part(screen, "SleepTitle", {0.f, 3.3f}), Text("sleep.title"), 0.55f, kMoon, kNightText);
-    Words(Part(screen, "SleepLine", {0.f, 2.5f}), Text("sleep.line"), 0.36f, kMoon, kNightText);
+    Words(Part(screen, "SleepTitle", {0.f, 3.3f}), ParentText("sleep.title"), 0.55f, kMoon, kNightText);
+    Words(Part(screen, "SleepLine", {0.f, 2.5f}), ParentText("sleep.line"), 0.36f, kMoon, kNightText);
     GameObject& door = Part(screen, "SleepGrownUps", kDoorPosition);
     Picture(door, "corner-door", kNightText);
     Pressable(door, screen, {1.5f, 1.5f}, "OnClickGrownUps");
@@ -198,8 +198,8 @@ void SleepingPet::ShowChoices() {
     auto pill = [&](const char* name, const char* colour, const char* key, const char* op, Vec2 at) {
         GameObject& p = Part(choices, name, at);
         Picture(p, std::string("menu-pill-") + colour, kChoiceOrder + 1);
-        Pressable(p, screen, {3.3f, 0.9f}, op);
-        Words(Part(p, std::string(name) + "Text", {0.f, 0.1f}), Text(key), 0.32f, kWhite, kChoiceOrder + 2);
+        Pressable(p, screen, {3.3f, 1.5f}, op);
+        Words(Part(p, std::string(name) + "Text", {0.f, 0.1f}), ParentText(key), 0.32f, kWhite, kChoiceOrder + 2);
     };
     pill("SleepMore", "green", "sleep.more", "OnClickMore", kMorePosition);
     pill("SleepEnd", "blue", "sleep.end", "OnClickEnd", kEndPosition);

@@ -31,8 +31,9 @@
 #include "platform/runtime.h"
 #include "platform/scene_catalogue.h"
 #include "platform/settings.h"
+#include "platform/texts.h"
 #include "shell/grownups_corner.h"
-#include "shell/grownups_texts.h"
+#include "shell/grownups_language.h"
 #include "shell/main_menu.h"
 #include "common/parental_gate.h"
 #include "shell/play_time.h"
@@ -432,39 +433,65 @@ TEST(GrownUpsReset, EveryLockOfTheScenesIsAProgressKey) {
 // ---- language ----
 
 TEST(GrownUpsLanguage, TheSwitchChangesEveryCatalogueTextOnScreenAndIsSaved) {
-    // A data folder like the game's with a second language beside English.
+    // A data folder like the game's with a made-up language beside English.
     TempDir dir;
     for (auto& entry : std::filesystem::directory_iterator(PAWLOUR_DATA_DIR))
         if (entry.path().filename() != "texts") std::filesystem::create_symlink(entry.path(), dir.File(entry.path().filename().string()));
     std::filesystem::create_directories(dir.File("texts"));
-    auto english = nlohmann::json::parse(apptest::ReadWhole(std::string(PAWLOUR_DATA_DIR) + "/texts/corner-en.json"));
+    auto english = nlohmann::json::parse(apptest::ReadWhole(std::string(PAWLOUR_DATA_DIR) + "/texts/en.json"));
+    english["language.xx"] = "Xxish";  // every catalogue names each language in its own words
     nlohmann::json other;
     for (auto& [k, v] : english.items()) other[k] = "Xx " + v.get<std::string>();
-    std::ofstream(dir.File("texts/corner-en.json")) << english.dump();
-    std::ofstream(dir.File("texts/corner-xx.json")) << other.dump();
+    other["language.en"] = english["language.en"];
+    other["language.xx"] = english["language.xx"];
+    std::ofstream(dir.File("texts/en.json")) << english.dump();
+    std::ofstream(dir.File("texts/xx.json")) << other.dump();
 
     Game g(SettingsStore::InMemory(), dir.Path());
     g.OpenCorner();
     EXPECT_EQ(g.corner->Languages(), (std::vector<std::string>{"en", "xx"}));
     g.Press("TabLanguage");
     g.Press("Language-xx");
-    EXPECT_EQ(TextLanguage(), "xx");
+    EXPECT_EQ(g.rt.Texts().Language(), "xx");
+    EXPECT_EQ(SavedLanguage(g.rt.Settings()), "xx");
     int texts = 0;
     for (GameObject* o : g.rt.Objects())
-        if (auto* t = o->Get<CatalogueText>()) {
+        if (auto* t = o->Get<TranslatedText>(); t && o->ActiveInHierarchy()) {
             ++texts;
             EXPECT_EQ(o->Need<SpriteTextMesh>().text, other[t->key].get<std::string>()) << t->key;
         }
-    EXPECT_GT(texts, 30);
-    EXPECT_EQ(Find("VersionText")->Need<SpriteTextMesh>().text.rfind("Xx ", 0), 0u);
-    // Saved: the next start of the corner speaks it; a language given for the run wins.
-    g.Press("Close");
-    g.Tap({-8.0f, 4.05f});
-    g.Answer(true);
-    EXPECT_EQ(Find("Title")->Need<SpriteTextMesh>().text, other["corner.title"]);
-    UseLanguageForRun("en");
-    EXPECT_EQ(Text("corner.title"), english["corner.title"]);
-    UseLanguageForRun("");
+    EXPECT_GE(texts, 8);  // the title, the tabs and the page's heading
+    g.Press("TabAbout");
+    EXPECT_EQ(Find("VersionText")->Need<SpriteTextMesh>().text, "Xx Pawlour, version " PAWLOUR_VERSION);
+    EXPECT_EQ(Find("Licence")->Need<SpriteTextMesh>().text, other["corner.about.licence"]);
+}
+
+// The saved choice speaks at the next start, headless too; --lang wins for its run and
+// leaves the choice as it was. The consent panel over the first main menu is in the catalogue.
+TEST(GrownUpsLanguage, TheSavedChoiceAppliesAtStartAndTheRunsOwnWins) {
+    const auto french = nlohmann::json::parse(apptest::ReadWhole(std::string(PAWLOUR_DATA_DIR) + "/texts/fr.json"));
+    const auto english = nlohmann::json::parse(apptest::ReadWhole(std::string(PAWLOUR_DATA_DIR) + "/texts/en.json"));
+    const std::string line = "menu.privacy.line1";
+    struct Case {
+        const char* saved;  // the corner's choice, "" for none
+        const char* lang;   // --lang, "" for none
+        const nlohmann::json* shown;
+    } cases[] = {{"", "", &english}, {"fr", "", &french}, {"fr", "en", &english}, {"", "fr", &french}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("saved ") + c.saved + ", --lang " + c.lang);
+        TempDir dir;
+        if (*c.saved) {
+            auto store = SettingsStore::OpenFile(dir.File("settings.db"));
+            TextCatalogue texts(PAWLOUR_DATA_DIR);
+            ASSERT_TRUE(ChooseLanguage(*store, texts, c.saved));
+        }
+        auto run = apptest::RunPawlour(dir, std::string("--headless --scene MainMenu --seconds 1 --dump state.json --at 1") +
+                                                (*c.lang ? std::string(" --lang ") + c.lang : ""));
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(apptest::ReadWhole(dir.File("state.json")).find((*c.shown)[line].get<std::string>()), std::string::npos);
+        auto store = SettingsStore::OpenFile(dir.File("settings.db"));
+        EXPECT_EQ(SavedLanguage(*store), *c.saved ? std::optional<std::string>(c.saved) : std::nullopt);
+    }
 }
 
 // ---- the demo ----
