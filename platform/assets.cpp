@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
+#include "platform/html.h"
 
 namespace pawlour {
 namespace {
@@ -58,6 +59,7 @@ std::optional<float> ParseLength(std::string_view text) {
 // The attributes of the document's root element, which must be <svg>, as libxml2's reader
 // gives them, of a document that is well formed to its end. No network, no entities loaded.
 std::optional<std::map<std::string, std::string>> RootAttributes(std::string_view text, std::string& error) {
+    SetUpXmlParser();
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
         xmlReaderForMemory(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT_MAX)), nullptr, nullptr,
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),

@@ -25,14 +25,7 @@ xmlParserInputPtr RefuseEntity(const char*, const char*, xmlParserCtxtPtr) { ret
 
 void QuietGenericError(void*, const char*, ...) {}
 
-void SetUpParserOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(RefuseEntity);
-        xmlSetGenericErrorFunc(nullptr, QuietGenericError);
-    });
-}
+void SetUpParserOnce() { SetUpXmlParser(); }
 
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
@@ -42,6 +35,15 @@ std::string_view Readable(std::string_view bytes) {
 }
 
 }  // namespace
+
+void SetUpXmlParser() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseEntity);
+        xmlSetGenericErrorFunc(nullptr, QuietGenericError);
+    });
+}
 
 size_t HtmlNode::AttributeCount() const {
     size_t n = 0;

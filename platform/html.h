@@ -29,6 +29,11 @@
 
 namespace pawlour {
 
+/// Sets libxml2 up once for the whole program (its globals, no entity ever loaded, no
+/// message printed), from whichever thread asks first; the others wait. Every reading with
+/// libxml2 asks first: two threads setting it up at once would race.
+void SetUpXmlParser();
+
 /// One node of an HtmlDocument; valid while the document lives.
 class HtmlNode {
 public:
