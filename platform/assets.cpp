@@ -12,6 +12,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <map>
 #include <vector>
 
 #include "platform/file_read.h"
@@ -230,13 +232,41 @@ const Sprite* Assets::FindSprite(std::string_view name, std::string* error) {
     return sprites_.emplace(std::string(name), std::move(sprite)).first->second.get();
 }
 
+namespace {
+// Reading a clip's length decodes its headers, which costs more than the rest of a scene's
+// load: each file is read once a run, as long as it keeps its size and time.
+std::optional<float> KnownOggVorbisLength(const std::string& path, std::string& error) {
+    struct Known {
+        std::uintmax_t size;
+        std::filesystem::file_time_type time;
+        float seconds;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Known> known;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    if (!ec) {
+        std::lock_guard lock(guard);
+        auto it = known.find(path);
+        if (it != known.end() && it->second.size == size && it->second.time == time) return it->second.seconds;
+    }
+    const auto seconds = OggVorbisLength(path, error);
+    if (seconds && !ec) {
+        std::lock_guard lock(guard);
+        known[path] = {size, time, *seconds};
+    }
+    return seconds;
+}
+}  // namespace
+
 const AudioClip* Assets::FindClip(std::string_view name, std::string* error) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     auto clip = std::make_unique<AudioClip>();
     clip->name = std::string(name);
     clip->path = ClipPath(name);
     std::string why;
-    const auto length = OggVorbisLength(clip->path, why);
+    const auto length = KnownOggVorbisLength(clip->path, why);
     if (!length) {
         if (error) *error = clip->path + ": " + why;
         return nullptr;
