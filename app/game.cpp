@@ -110,8 +110,10 @@ double NextFrameTime(const Runtime& rt) { return rt.Time().realtime + Runtime::k
 
 }  // namespace
 
+// A session asked to run headless is headless from its start (benchmarks and tests run its
+// frames themselves); one that finds no window is marked so when it does.
 GameSession::GameSession(const Options& options)
-    : options_(options), shots_(options.screenshots), dumps_(options.dumps) {}
+    : options_(options), runsHeadless_(options.headless), shots_(options.screenshots), dumps_(options.dumps) {}
 
 GameSession::~GameSession() {
     Log::SetSink(previousSink_);

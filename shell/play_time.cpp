@@ -105,8 +105,10 @@ void PlayTime::EndLimitToday() { Settings().SetInt(PlayTimeKeys::NoLimitToday, 1
 
 // A new day forgets yesterday's play, the minutes added and the limit ended for it.
 void PlayTime::StartDayIfNew() {
-    SettingsStore& s = Settings();
     const int today = DayOf(Now());
+    if (today == day_) return;  // the store is asked only when the day may have turned
+    day_ = today;
+    SettingsStore& s = Settings();
     if (s.GetInt(PlayTimeKeys::Day) == today) return;
     SettingsStore::Change change(s);
     s.SetInt(PlayTimeKeys::Day, today);

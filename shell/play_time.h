@@ -69,6 +69,7 @@ private:
     double startRealtime_ = 0.0;            ///< game time when the clock was fixed
     double played_ = 0.0;                    ///< seconds today, with the fraction not yet saved
     int saved_ = 0;                          ///< whole seconds last saved
+    int day_ = -1;                           ///< the day last checked against the store
     std::string lastScene_;
     bool sayingGoodbye_ = false;
 };
