@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/code_ui.h"
 #include "platform/assets.h"
 #include "platform/components.h"
 #include "platform/input.h"
@@ -18,6 +19,8 @@ PAWLOUR_REGISTER(ParentalGate, c) {
 }
 
 namespace {
+
+using namespace code_ui;
 
 ParentalGate* showing = nullptr;
 long long closedByBackInFrame = -1;  // frame count in which the back key closed a gate
@@ -38,47 +41,15 @@ std::string QuestionInWords(int first, int second) {
     return question;
 }
 
-const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
-
 // The gate can open over any scene with a link: its art is made ahead with the scene's.
 [[maybe_unused]] const bool kArtNamed = ShownByCode({{"gate-backdrop"}, {"gate-panel"}, {"gate-key"}, {"gate-cancel"}});
 
-GameObject& Part(GameObject& gate, std::string name, Vec2 at) {
-    GameObject& o = Runtime::Current().Create(std::move(name), &gate);
-    o.SetLocalPosition({at.x, at.y, 0.f});
-    return o;
-}
-
-void Picture(GameObject& o, std::string_view sprite, int order) {
-    auto& s = o.Add<SpriteDisplay>();
-    s.sprite = Art(sprite);
-    s.sortingOrder = order;
-}
-
-SpriteTextMesh& Text(GameObject& o, std::string text, float size, Color color) {
-    auto& t = o.Add<SpriteTextMesh>();
-    t.text = std::move(text);
-    t.size = size;
-    t.color = color;
-    t.sortingOrder = kTextOrder;
-    return t;
-}
-
 // A text of the catalogue: it follows the parent's language, also while the gate shows.
 void ParentWords(GameObject& o, std::string key, float size, Color color, int order) {
-    Text(o, ParentText(key), size, color).sortingOrder = order;
+    Words(o, ParentText(key), size, color, order);
     o.Add<TranslatedText>().key = std::move(key);
 }
 
-void Pressable(GameObject& o, GameObject& gate, Vec2 size, std::string op, int number) {
-    o.Add<BoxCollider>().size = {size.x, size.y, 1.f};
-    auto& b = o.Add<SpriteButton>();
-    b.target = &gate;
-    b.operation = std::move(op);
-    b.ButtonNumber = number;
-}
-
-constexpr Color kInk{0.32f, 0.2f, 0.45f, 1.f};
 // What a finger presses a key or the cancel button by: the keys stand 1.6 apart and their
 // rows 1.5, so neighbours never share a point inside.
 constexpr Vec2 kKeySize{1.5f, 1.5f};
@@ -126,10 +97,10 @@ void ParentalGate::Build() {
     backdrop.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // takes every press beside the keys
     Picture(Part(gate, "GatePanel", {0.f, 0.4f}), "gate-panel", kPanelOrder);
     ParentWords(Part(gate, "GateTitle", {0.f, 3.0f}), "gate.title", 0.42f, kInk, kTextOrder);
-    questionText_ = &Text(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk);
+    questionText_ = &Words(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk, kTextOrder);
     questionLanguage_ = Runtime::Current().Texts().Version();
     typedText_ = &Part(gate, "GateTyped", {0.f, 1.0f});
-    Text(*typedText_, "", 0.55f, {0.85f, 0.3f, 0.45f, 1.f});
+    Words(*typedText_, "", 0.55f, {0.85f, 0.3f, 0.45f, 1.f}, kTextOrder);
     ShowTyped();
     for (int digit = 0; digit <= 9; ++digit) {
         GameObject& key = Part(gate, "GateKey" + std::to_string(digit), KeyPosition(digit));

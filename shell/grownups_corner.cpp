@@ -13,7 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/texts.h"
-#include "shell/code_ui.h"
+#include "common/code_ui.h"
 #include "shell/grownups_language.h"
 #include "common/parental_gate.h"
 #include "shell/play_time.h"

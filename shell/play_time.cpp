@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
-#include "shell/code_ui.h"
+#include "common/code_ui.h"
 #include "platform/texts.h"
 #include "common/parental_gate.h"
 #include "common/scene_completion.h"

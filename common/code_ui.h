@@ -1,5 +1,5 @@
 // Small pieces for screens that code lays over a scene (the grown-ups' corner, the sleeping
-// screen): a part at a place, a picture, a text and a pressable area.
+// screen, the parental gate): a part at a place, a picture, a text and a pressable area.
 #pragma once
 
 #include <string>
