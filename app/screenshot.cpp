@@ -83,6 +83,9 @@ bool ScreenshotPlan::TakeDue(const Runtime& rt, double time, std::string& error)
         if (!canvas_->SavePng(shots_[next_].file, writes_, error)) return false;
         ++next_;
     }
+    // The pictures are copied out: after the last one the canvas and its art go at once,
+    // while the files are still being encoded, instead of after them.
+    if (!Pending()) canvas_.reset();
     return FirstError(writes_.TakeErrors(), error);
 }
 

@@ -72,6 +72,9 @@ void BM_StripFramesWhileLoading(benchmark::State& state) {
         s.sheetUrl = "http://127.0.0.1:" + std::to_string(port) + "/sheet";
         s.storeOrigin = "http://127.0.0.1:" + std::to_string(port);
         rt.UseServices(std::make_unique<OutsideServices>(s));
+        // The game opens its saved settings at start, before any scene runs: the menu's
+        // first frame finds them open, as a child's does.
+        (void)rt.Settings();
         rt.SceneList().Load("MainMenu");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         // Frames at 60 a second of real time, as a window shows them.
