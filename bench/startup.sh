@@ -6,6 +6,7 @@
 #     empty folder: everything is rasterized) and warm (filled by the run before). The scene
 #     is the one a child sees at launch, the first of data/build.json, unless one is named;
 #     the bath, the heaviest picture of all, is measured on a line of its own after it;
+#   - what the libraries alone cost: `pawlour --version`, which loads them and runs nothing;
 #   - peak memory: the bath's demo played headless with three screenshots (maximum resident
 #     set size from /usr/bin/time -v).
 # The frame time with drawing is measured by `pawlour_bench --benchmark_filter=BathFrame`.
@@ -57,6 +58,16 @@ report_start() {
   echo "start to first frame written$label, cache cold: median $(median "${cold[@]}") ms (runs: ${cold[*]} ms; goal <= 250 ms)"
   echo "start to first frame written$label, cache warm: median $(median "${warm[@]}") ms (runs: ${warm[*]} ms; goal <= 60 ms)"
 }
+
+# What every start pays before the game's own code runs: the dynamic loader mapping and
+# binding the libraries the executable needs (and their own), measured alone.
+loaded=()
+for _ in $(seq "$runs"); do
+  start=$(date +%s%N)
+  "$exe" --version >/dev/null
+  loaded+=($(( ($(date +%s%N) - start) / 1000000 )))
+done
+echo "libraries loaded, nothing run (pawlour --version; $(ldd "$exe" | grep -c '=>') libraries): median $(median "${loaded[@]}") ms (runs: ${loaded[*]} ms)"
 
 report_start "$scene" ""
 [ "$scene" = "$demo" ] || report_start "$demo" " of $demo"
