@@ -415,6 +415,7 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
     frame.extra = height;
     const CameraView view = CameraView::Of(rt);
     frame.world[3] = glm::vec4(view.centre, view.halfHeight, view.aspect);
+    textures_.UploadStandIns();
     frame.standIns = textures_.StandInsReplaced();
     out.push_back(frame);
     lead_ = 1 + masks_.size();

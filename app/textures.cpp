@@ -245,6 +245,15 @@ const Picture* TextureCache::GetNearest(PictureKey& key) {
     return Get(key);
 }
 
+void TextureCache::UploadStandIns() {
+    if (!workers_) return;
+    const auto now = RasterWorkers::Clock::now();
+    for (auto it = stoodIn_.begin(); it != stoodIn_.end();) {
+        const PictureKey key = *it++;  // Store takes it out of the set
+        if (std::optional<Raster> r = workers_->TakeBy(key, now)) Store(key, *r);
+    }
+}
+
 bool TextureCache::HasAnySize(const std::string& path) const {
     auto it = pictures_.lower_bound({path, 0, 0});
     return it != pictures_.end() && it->first.path == path;

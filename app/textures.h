@@ -87,6 +87,9 @@ public:
     /// is made in the background for a later frame (nothing waits for it). Otherwise as Get.
     /// For a live picture, whose frames must not wait for a size a tween passes through.
     const Picture* GetNearest(PictureKey& key);
+    /// Uploads the pictures asked for by GetNearest that are made by now, without waiting;
+    /// a still screen calls it too, since it draws nothing until they come.
+    void UploadStandIns();
     /// True when some size of `path` is held, made or failed.
     [[nodiscard]] bool HasAnySize(const std::string& path) const;
     /// How many pictures asked for by GetNearest have been made since the cache began: a
