@@ -42,7 +42,7 @@ struct Painter::Look {
     Vec2 scroll{0.f, 0.f};        ///< a material's texture offset
     int order = 0;
     int extra = 0;                ///< a flip, a mask kind, or live particles (never equal)
-    long long standIns = 0;       ///< the output's: stand-ins replaced by their own size so far
+    long long standIns = 0;       ///< drawn from a stand-in: how many stand-ins were replaced so far
     bool operator==(const Look&) const = default;
 };
 
@@ -416,7 +416,6 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
     const CameraView view = CameraView::Of(rt);
     frame.world[3] = glm::vec4(view.centre, view.halfHeight, view.aspect);
     textures_.UploadStandIns();
-    frame.standIns = textures_.StandInsReplaced();
     out.push_back(frame);
     lead_ = 1 + masks_.size();
     for (const Component* c : masks_) {
@@ -438,6 +437,9 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
                 look.art = sd.sprite;
                 look.color = sd.color;
                 if (sd.material) look.scroll = sd.material->mainTexOffset;
+                // Drawn from a stand-in, it looks different once its own size is made.
+                if (std::find(standIns_.begin(), standIns_.end(), item.component) != standIns_.end())
+                    look.standIns = textures_.StandInsReplaced();
                 look.extra = (sd.flipX ? 1 : 0) | static_cast<int>(sd.maskInteraction) << 1;
                 break;
             }
@@ -478,6 +480,7 @@ bool Painter::Paint(const Runtime& rt, int width, int height) {
 // threads. False when a live picture's art is not made in time.
 bool Painter::PrepareArt(const Runtime& rt, int width, int height) {
     map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
+    standIns_.clear();
     std::vector<PictureKey> wanted;
     for (const Item& item : items_) {
         if (item.kind != Item::Kind::Sprite) continue;
@@ -644,7 +647,10 @@ const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec
     const Picture* pic = Art(sprite.path, sprite.size, p.scale, key);
     if (!pic) return nullptr;
     content = ContentPixels(key, *pic, sprite.size);
-    if (sceneArt_) p = AtRasterSize(p, content);
+    if (sceneArt_) {
+        if (key != ShownArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale)) standIns_.push_back(&sd);
+        p = AtRasterSize(p, content);
+    }
     return pic;
 }
 

@@ -148,6 +148,7 @@ private:
     int framesOverStill_ = 0;
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
+    std::vector<const Component*> standIns_;  ///< sprites the last frame drew from another size
     std::vector<Particle> particles_;
     struct ScrollCopy {
         Picture picture;

@@ -112,6 +112,10 @@ TEST_F(ShownSizeTest, AScaledSpriteIsDrawnAtOnceFromAStandInThenFromTheRasterOfI
     EXPECT_GT(own, standIn);
     EXPECT_LE(own, kSide * scale * 1.023f + 1.f) << "no more than a step larger";
     EXPECT_EQ(live->GetPainter().Textures().Size(), 2u);
+    // The frame after it draws the sprite once more, no longer a stand-in; then all is still.
+    rt.Frame(Runtime::kFrameTime);
+    live->DrawIfChanged(rt);
+    EXPECT_EQ(Width(live->Surface()), own);
     rt.Frame(Runtime::kFrameTime);
     EXPECT_FALSE(live->DrawIfChanged(rt)) << "a still picture again";
 
