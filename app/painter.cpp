@@ -42,6 +42,7 @@ struct Painter::Look {
     Vec2 scroll{0.f, 0.f};        ///< a material's texture offset
     int order = 0;
     int extra = 0;                ///< a flip, a mask kind, or live particles (never equal)
+    long long standIns = 0;       ///< drawn from a stand-in: how many stand-ins were replaced so far
     bool operator==(const Look&) const = default;
 };
 
@@ -64,6 +65,26 @@ int RasterBucket(float scale) { return scale < 1.5f ? 1 : scale < 3.f ? 2 : 4; }
 // unit is `pixelsPerUnit` pixels: the one size every drawing and every look-ahead asks for.
 PictureKey ArtKey(const std::string& path, Vec2 size, float pixelsPerUnit, float scale) {
     const float ppu = pixelsPerUnit * static_cast<float>(RasterBucket(scale));
+    return TextureCache::KeyFor(path, size.x * ppu, size.y * ppu);
+}
+
+// A live picture rasterizes a sprite at the scale it is shown at rounded up to a step of
+// 2^(1/32), 2.2 %: a pulsing or growing sprite passes through a few sizes, each made once,
+// and is drawn at the size made, pixel for pixel. Up, never down: drawn at most 2.2 %
+// larger than its scale says, a sprite that covers the picture or meets its neighbour still
+// does. Finer steps would make more sizes than a pulse reuses; coarser ones would show.
+constexpr float kStepsPerDoubling = 32.f;
+
+float ShownScale(float scale) {
+    if (!(scale > 0.f) || !std::isfinite(scale)) return 1.f;
+    // A hair above a step is the step: a scale of 1 that a tween leaves at 1.0000001 stays 1.
+    const float steps = std::ceil(std::log2(scale) * kStepsPerDoubling - 1e-3f);
+    return std::exp2(steps / kStepsPerDoubling);
+}
+
+// The texture of art `size` world units large as a live picture shows it at `scale`.
+PictureKey ShownArtKey(const std::string& path, Vec2 size, float pixelsPerUnit, float scale) {
+    const float ppu = pixelsPerUnit * ShownScale(scale);
     return TextureCache::KeyFor(path, size.x * ppu, size.y * ppu);
 }
 
@@ -178,6 +199,26 @@ bool Overlaps(const SDL_FRect& a, const PixelRect& b) {
 
 bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
     return a.w > 0.f && b.w > 0.f && a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
+}
+
+// Whether a picture `content` pixels wide is a sprite `shown` pixels wide at its shown scale:
+// no smaller by more than a pixel, no larger than a step and a pixel.
+bool AtShownScale(float content, float shown) {
+    return content >= shown - 1.f && content <= shown * std::exp2(1.f / kStepsPerDoubling) + 1.f;
+}
+
+// A live picture's placement of a sprite drawn at the size of its raster when that is its
+// shown scale (a stand-in of another size is drawn at the exact size): the copy is then
+// pixel for pixel. The size changes about the pivot, which stays where it was.
+Painter::Placement AtRasterSize(Painter::Placement p, Vec2 content) {
+    if (!AtShownScale(content.x, p.dst.w) || !AtShownScale(content.y, p.dst.h)) return p;
+    const float kx = content.x / p.dst.w, ky = content.y / p.dst.h;
+    p.dst.x += p.centre.x * (1.f - kx);
+    p.dst.y += p.centre.y * (1.f - ky);
+    p.centre = {p.centre.x * kx, p.centre.y * ky};
+    p.dst.w = content.x;
+    p.dst.h = content.y;
+    return p;
 }
 
 bool Upright(const Painter::Placement& p) { return std::abs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE; }
@@ -374,6 +415,7 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
     frame.extra = height;
     const CameraView view = CameraView::Of(rt);
     frame.world[3] = glm::vec4(view.centre, view.halfHeight, view.aspect);
+    textures_.UploadStandIns();
     out.push_back(frame);
     lead_ = 1 + masks_.size();
     for (const Component* c : masks_) {
@@ -395,6 +437,9 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
                 look.art = sd.sprite;
                 look.color = sd.color;
                 if (sd.material) look.scroll = sd.material->mainTexOffset;
+                // Drawn from a stand-in, it looks different once its own size is made.
+                if (std::find(standIns_.begin(), standIns_.end(), item.component) != standIns_.end())
+                    look.standIns = textures_.StandInsReplaced();
                 look.extra = (sd.flipX ? 1 : 0) | static_cast<int>(sd.maskInteraction) << 1;
                 break;
             }
@@ -435,11 +480,18 @@ bool Painter::Paint(const Runtime& rt, int width, int height) {
 // threads. False when a live picture's art is not made in time.
 bool Painter::PrepareArt(const Runtime& rt, int width, int height) {
     map_ = ScreenMap(CameraView::Of(rt), static_cast<float>(width), static_cast<float>(height));
+    standIns_.clear();
     std::vector<PictureKey> wanted;
     for (const Item& item : items_) {
         if (item.kind != Item::Kind::Sprite) continue;
         const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
-        wanted.push_back(ArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), WorldScale(sd.Object().LocalToWorld())));
+        const float scale = WorldScale(sd.Object().LocalToWorld());
+        if (!sceneArt_) {
+            wanted.push_back(ArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), scale));
+        } else if (!textures_.HasAnySize(sd.sprite->path)) {
+            // A size of the file already made stands in for the one the sprite shows at.
+            wanted.push_back(ShownArtKey(sd.sprite->path, sd.sprite->size, map_.PixelsPerUnit(), scale));
+        }
     }
     if (sceneArt_) PlanAhead(rt);
     waitedForArt_ = !textures_.Prefetch(std::move(wanted), sceneArt_ ? std::optional(kPatience) : std::nullopt);
@@ -514,7 +566,7 @@ void Painter::PlanAhead(const Runtime& rt) {
     }
     std::vector<PictureKey> keys;
     auto expect = [&](const std::vector<SceneFile::SpriteUse>& uses) {
-        for (const SceneFile::SpriteUse& use : uses) keys.push_back(ArtKey(use.sprite->path, use.sprite->size, ppu, use.scale));
+        for (const SceneFile::SpriteUse& use : uses) keys.push_back(ShownArtKey(use.sprite->path, use.sprite->size, ppu, use.scale));
     };
     for (const std::string& name : names) expect(sceneArt_->Of(name));
     expect(sceneArt_->ShownByCode());
@@ -574,8 +626,8 @@ void Painter::DrawItem(const Item& item, const Runtime& rt) {
                 ++drawn_;
                 break;
             }
-            const PictureKey key = ArtKey(ri.texture->path, ri.size, map_.PixelsPerUnit(), p.scale);
-            const Picture* pic = textures_.Get(key);
+            PictureKey key;
+            const Picture* pic = Art(ri.texture->path, ri.size, p.scale, key);
             if (!pic) return;
             Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, FitToTexture(p, *pic, ContentPixels(key, *pic, ri.size)), Color{});
             ++drawn_;
@@ -591,10 +643,27 @@ const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec
     const Sprite& sprite = *sd.sprite;
     p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
     if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return nullptr;
-    const PictureKey key = ArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale);
-    const Picture* pic = textures_.Get(key);
-    if (pic) content = ContentPixels(key, *pic, sprite.size);
+    PictureKey key;
+    const Picture* pic = Art(sprite.path, sprite.size, p.scale, key);
+    if (!pic) return nullptr;
+    content = ContentPixels(key, *pic, sprite.size);
+    if (sceneArt_) {
+        if (key != ShownArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale)) standIns_.push_back(&sd);
+        p = AtRasterSize(p, content);
+    }
     return pic;
+}
+
+// The picture of art `size` world units large shown at `scale` times that, and its key: as
+// the live picture shows it (its shown scale's raster, or a stand-in while that is made),
+// or at the exact size for screenshots and photos.
+const Picture* Painter::Art(const std::string& path, Vec2 size, float scale, PictureKey& key) {
+    if (!sceneArt_) {
+        key = ArtKey(path, size, map_.PixelsPerUnit(), scale);
+        return textures_.Get(key);
+    }
+    key = ShownArtKey(path, size, map_.PixelsPerUnit(), scale);
+    return textures_.GetNearest(key);
 }
 
 // Whether `item` paints every pixel of the picture over what lies beneath: an opaque
@@ -732,8 +801,8 @@ void Painter::DrawMasked(const Item& item, const Picture& picture, const Placeme
         const auto& mask = static_cast<const SpriteMask&>(*c);
         const Placement mp = Place(mask.Object().LocalToWorld(), mask.sprite->size, mask.sprite->pivot, false, map_, shift);
         if (!mp.visible) continue;
-        const PictureKey key = ArtKey(mask.sprite->path, mask.sprite->size, map_.PixelsPerUnit(), mp.scale);
-        if (const Picture* mpic = textures_.Get(key))
+        PictureKey key;
+        if (const Picture* mpic = Art(mask.sprite->path, mask.sprite->size, mp.scale, key))
             Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *mpic, FitToTexture(mp, *mpic, ContentPixels(key, *mpic, mask.sprite->size)), Color{});
     }
     SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), w * 4);

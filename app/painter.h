@@ -24,6 +24,13 @@
 // asks (the first frames of the game, a picture a tween scales up) is not drawn: the output
 // keeps the frame before, and the picture moves on as soon as they are. Screenshots and
 // photos wait for every picture instead, so they show the same pixels on every run.
+//
+// A live picture also draws art at the size it is shown, so that a sprite a tween scales
+// (a pulsing button, a growing balloon) is copied pixel for pixel instead of resized every
+// frame: its raster is made at its shown scale rounded up to a step of 2.2 %, and it is drawn
+// at that size. While that size is not made, another size of the same picture stands in,
+// drawn resized, and the size is made in the background; the frame never waits for it, and
+// draws again when it is made. Screenshots and photos draw every picture at its exact size.
 #pragma once
 
 #include <map>
@@ -113,6 +120,7 @@ private:
     void DrawItem(const Item& item, const Runtime& rt);
     void DrawSprite(const Item& item);
     const Picture* SpritePicture(const class SpriteDisplay& sd, Placement& p, Vec2& content);
+    const Picture* Art(const std::string& path, Vec2 size, float scale, PictureKey& key);
     bool CoversPicture(const Item& item);
     void DrawParticles(const Item& item, const Runtime& rt);
     void DrawText(const Item& item);
@@ -140,6 +148,7 @@ private:
     int framesOverStill_ = 0;
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
+    std::vector<const Component*> standIns_;  ///< sprites the last frame drew from another size
     std::vector<Particle> particles_;
     struct ScrollCopy {
         Picture picture;

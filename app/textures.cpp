@@ -177,6 +177,7 @@ std::filesystem::path& TextureCache::RasterDir() {
 }
 
 void TextureCache::Store(const PictureKey& key, const Raster& r) {
+    if (stoodIn_.erase(key)) ++standInsReplaced_;
     Entry& e = pictures_[key];
     e.lastUsed = frame_;
     if (!r.surface) {
@@ -219,6 +220,45 @@ const Picture* TextureCache::Get(const PictureKey& key) {
     return it->second.picture.texture ? &it->second.picture : nullptr;
 }
 
+const Picture* TextureCache::GetNearest(PictureKey& key) {
+    if (pictures_.count(key)) return Get(key);
+    // Sizes of one file sit together in the map, ordered by width.
+    const Entry* nearest = nullptr;
+    PictureKey nearestKey;
+    bool failed = false;
+    for (auto it = pictures_.lower_bound({key.path, 0, 0}); it != pictures_.end() && it->first.path == key.path; ++it) {
+        if (!it->second.picture.texture) {
+            failed = true;
+            continue;
+        }
+        if (!nearest || std::abs(it->first.width - key.width) < std::abs(nearestKey.width - key.width))
+            nearest = &it->second, nearestKey = it->first;
+    }
+    if (!nearest) {
+        // A file that failed at one size fails at every size: it is not read again.
+        if (failed) return nullptr;
+        return Get(key);
+    }
+    stoodIn_.insert(key);
+    Workers().Ask(key, false);
+    key = nearestKey;
+    return Get(key);
+}
+
+void TextureCache::UploadStandIns() {
+    if (!workers_) return;
+    const auto now = RasterWorkers::Clock::now();
+    for (auto it = stoodIn_.begin(); it != stoodIn_.end();) {
+        const PictureKey key = *it++;  // Store takes it out of the set
+        if (std::optional<Raster> r = workers_->TakeBy(key, now)) Store(key, *r);
+    }
+}
+
+bool TextureCache::HasAnySize(const std::string& path) const {
+    auto it = pictures_.lower_bound({path, 0, 0});
+    return it != pictures_.end() && it->first.path == path;
+}
+
 bool TextureCache::Prefetch(std::vector<PictureKey> keys, std::optional<std::chrono::microseconds> patience) {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -242,6 +282,8 @@ void TextureCache::Expect(const std::vector<PictureKey>& keys) {
     expected_.emplace(keys.begin(), keys.end());
     RasterWorkers& workers = Workers();
     workers.KeepOnly(*expected_);
+    // Sizes asked for by GetNearest that were dropped now: a frame that still shows one asks again.
+    std::erase_if(stoodIn_, [&](const PictureKey& k) { return !workers.Asked(k); });
     // Uploaded ahead of a scene that did not come: it goes at once.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (!it->second.drawn && !expected_->count(it->first)) {

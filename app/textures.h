@@ -82,6 +82,19 @@ public:
     [[nodiscard]] static PictureKey KeyFor(const std::string& path, float width, float height);
     /// The texture for `key`, made now when missing; nullptr when the file cannot be loaded.
     const Picture* Get(const PictureKey& key);
+    /// The texture for `key` when it is made. Otherwise, when another size of the same file
+    /// is made, the nearest of those in width: `key` is set to its key, and the size asked for
+    /// is made in the background for a later frame (nothing waits for it). Otherwise as Get.
+    /// For a live picture, whose frames must not wait for a size a tween passes through.
+    const Picture* GetNearest(PictureKey& key);
+    /// Uploads the pictures asked for by GetNearest that are made by now, without waiting;
+    /// a still screen calls it too, since it draws nothing until they come.
+    void UploadStandIns();
+    /// True when some size of `path` is held, made or failed.
+    [[nodiscard]] bool HasAnySize(const std::string& path) const;
+    /// How many pictures asked for by GetNearest have been made since the cache began: a
+    /// frame drawn with a stand-in looks different once this changes.
+    [[nodiscard]] long long StandInsReplaced() const { return standInsReplaced_; }
     /// Makes the missing textures of `keys`, rasterizing on worker threads. Without
     /// `patience` it waits for all of them; with it, no longer than that, and the pictures
     /// not finished by then go on being made for a later call. Returns whether all are made.
@@ -133,6 +146,8 @@ private:
     std::map<int, _TTF_Font*> fonts_;                      ///< by point size
     std::unique_ptr<RasterWorkers> workers_;              ///< made at the first need
     std::optional<std::set<PictureKey>> expected_;         ///< what Expect last named
+    std::set<PictureKey> stoodIn_;                         ///< asked for by GetNearest, not yet made
+    long long standInsReplaced_ = 0;
     std::string fontPath_;                                 ///< "" until looked up; "-" when none
 };
 
