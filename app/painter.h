@@ -24,6 +24,10 @@
 // asks (the first frames of the game, a picture a tween scales up) is not drawn: the output
 // keeps the frame before, and the picture moves on as soon as they are. Screenshots and
 // photos wait for every picture instead, so they show the same pixels on every run.
+//
+// On SDL's software renderer every pixel drawn costs the processor, so there DrawIfChanged
+// draws again only the rectangles where something changed (see DrawnArea); a renderer with
+// a graphics card draws the whole frame, over a kept texture of what stands still.
 #pragma once
 
 #include <map>
@@ -38,6 +42,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace pawlour {
 
@@ -64,8 +69,19 @@ public:
     /// costs one walk of the scene and nothing else.
     bool DrawIfChanged(const Runtime& rt, int width, int height);
 
-    /// Makes the next DrawIfChanged draw even if nothing changed (the window was uncovered).
+    /// Makes the next DrawIfChanged draw the whole output even if nothing changed (the window
+    /// was uncovered).
     void Invalidate();
+
+    /// The rectangles of the output the last DrawIfChanged drew, the whole output when it
+    /// drew all of it: what is to be presented.
+    [[nodiscard]] const std::vector<SDL_Rect>& DrawnArea() const { return area_; }
+    /// Whether DrawIfChanged draws only the changed part of the output (the default on SDL's
+    /// software renderer) or whole frames over the kept still part (elsewhere).
+    void SetPartialRedraw(bool partial) {
+        partial_ = partial;
+        Invalidate();
+    }
 
     /// Makes this a live picture of the game whose scene files and art are in `dataDir`
     /// (the same folder the runtime reads): art is rasterized ahead of the scenes that may
@@ -101,6 +117,11 @@ private:
     void PaintOver(const Runtime& rt, const std::vector<char>& only);
     void EndPaint();
     [[nodiscard]] std::vector<char> StillItems() const;
+    void DrawChangedPart(const Runtime& rt, int width, int height);
+    bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height);
+    void WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height);
+    void PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds);
+    bool CutsExactly(const Item& item);
     bool CacheFits();
     bool Layerable(const std::vector<char>& layer);
     void MakeLayerable(std::vector<char>& layer);
@@ -138,6 +159,10 @@ private:
     std::vector<char> inCache_;    ///< this frame's items that it shows
     std::vector<const Component*> stillBefore_;  ///< what stood still in the frame before, sorted
     int framesOverStill_ = 0;
+    bool partial_ = false;                 ///< see SetPartialRedraw
+    std::vector<SDL_Rect> area_;           ///< see DrawnArea
+    std::vector<SDL_FRect> drawnBounds_;   ///< where the items of the last frame drawn were
+    double now_ = 0.0;                     ///< the time of the frame collected, for its particles
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
     std::vector<Particle> particles_;

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/painter.h"
 #include "platform/runtime.h"
@@ -166,6 +167,13 @@ bool Window::Present(Runtime& rt) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!painter_->DrawIfChanged(rt, w, h)) return false;
+    if (software_) {
+        // The software renderer draws straight into the window's surface, and presenting it
+        // is sending that surface to the screen: only the rectangles drawn again need to go.
+        SDL_RenderFlush(renderer_);
+        const std::vector<SDL_Rect>& area = painter_->DrawnArea();
+        if (SDL_UpdateWindowSurfaceRects(window_, area.data(), static_cast<int>(area.size())) == 0) return true;
+    }
     SDL_RenderPresent(renderer_);
     return true;
 }
