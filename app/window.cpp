@@ -96,6 +96,12 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // SDL's software renderer draws into the window's surface. On X11 SDL would back that
+    // surface with a texture of a hardware renderer and send all of it every frame; the X
+    // server's own shared picture takes just the rectangles that changed. (Only the software
+    // renderer uses the window's surface; an environment setting still wins.)
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && SDL_strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
