@@ -245,11 +245,6 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
         return false;
     }
     if (!PrepareArt(rt, width, height)) return false;
-    if (partial_) {
-        DrawChangedPart(rt, width, height);
-        std::swap(looks_, drawnLooks_);
-        return true;
-    }
     const std::vector<char> still = StillItems();
     // What has stood still for two frames goes into the cache (what moves every other frame
     // would make the cache cost a copy more), as long as the rest can be drawn over it. A
@@ -268,21 +263,26 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     for (size_t i = 0; i < items_.size(); ++i)
         if (still[i]) stillBefore_.push_back(items_[i].component);
     std::sort(stillBefore_.begin(), stillBefore_.end());
+    std::vector<char> rest(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
+    if (!cached_.empty()) ++framesOverStill_;
+    if (!partial_ || !DrawChangedPart(rt, width, height, rest)) DrawWhole(rt, width, height, rest);
+    EndPaint();
+    std::swap(looks_, drawnLooks_);
+    return true;
+}
+
+// Draws the whole output: the kept still part and `rest` over it, or every item.
+void Painter::DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
     if (cached_.empty()) {
         PaintItems(rt, width, height, {});
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-        ++framesOverStill_;
-        std::vector<char> rest(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
         PaintOver(rt, rest);
     }
-    EndPaint();
     area_.assign(1, SDL_Rect{0, 0, width, height});
-    std::swap(looks_, drawnLooks_);
-    return true;
 }
 
 void Painter::Invalidate() { drawnLooks_.clear(); }
@@ -325,20 +325,19 @@ void Add(std::vector<SDL_Rect>& area, SDL_Rect r) {
 
 }  // namespace
 
-// Draws the frame again only inside the rectangles where it changed, or whole when
-// ChangedArea finds that it must.
-void Painter::DrawChangedPart(const Runtime& rt, int width, int height) {
+// Draws the frame again only inside the rectangles where it changed: the kept still part
+// there and the items of `rest` over it. False, having drawn nothing, when ChangedArea finds
+// that the whole output is to be drawn.
+bool Painter::DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
     std::vector<SDL_FRect> bounds(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) bounds[i] = ItemBounds(items_[i]);
-    if (ChangedArea(bounds, width, height)) {
+    const bool part = ChangedArea(bounds, width, height, rest);
+    if (part) {
         drawn_ = 0;
-        for (const SDL_Rect& rect : area_) PaintArea(rt, rect, bounds);
-    } else {
-        PaintItems(rt, width, height, {});
-        area_.assign(1, SDL_Rect{0, 0, width, height});
+        for (const SDL_Rect& rect : area_) PaintArea(rt, rect, bounds, rest);
     }
-    EndPaint();
     drawnBounds_ = std::move(bounds);
+    return part;
 }
 
 // Sets area_ to the rectangles where this frame differs from the last one drawn: where each
@@ -346,7 +345,7 @@ void Painter::DrawChangedPart(const Runtime& rt, int width, int height) {
 // output is to be drawn instead: nothing was drawn before to build on, the output's size, the
 // view or a mask changed, things that stood still were put in another order, or more than
 // half of the output changed.
-bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height) {
+bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest) {
     area_.clear();
     const auto lead = static_cast<std::ptrdiff_t>(lead_);
     if (drawnLooks_.size() != lead_ + drawnBounds_.size() ||
@@ -375,7 +374,7 @@ bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int h
     }
     for (size_t j = 0; j < drawnBounds_.size(); ++j)
         if (!seen[j]) Add(area_, Covering(drawnBounds_[j], width, height));
-    WidenOverUncut(bounds, width, height);
+    WidenOverUncut(bounds, width, height, rest);
     long long changed = 0;
     for (const SDL_Rect& r : area_) changed += static_cast<long long>(r.w) * r.h;
     return changed * 2 <= static_cast<long long>(width) * height;
@@ -383,12 +382,13 @@ bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int h
 
 // A picture drawn scaled or turned and cut at a rectangle's edge is sampled from where the
 // cut starts, not as it is when drawn whole: its pixels inside would not be the whole frame's.
-// So every rectangle such a picture reaches into is widened to hold all of it.
-void Painter::WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height) {
+// So every rectangle such a picture of `rest` reaches into is widened to hold all of it (the
+// kept still part is copied pixel for pixel).
+void Painter::WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest) {
     std::vector<SDL_Rect> uncut;
     for (size_t i = 0; i < items_.size(); ++i) {
         const SDL_Rect b = Covering(bounds[i], width, height);
-        if (b.w > 0 && b.h > 0 && !CutsExactly(items_[i])) uncut.push_back(b);
+        if (rest[i] && b.w > 0 && b.h > 0 && !CutsExactly(items_[i])) uncut.push_back(b);
     }
     for (bool widened = true; widened;) {
         widened = false;
@@ -429,26 +429,34 @@ bool Painter::CutsExactly(const Item& item) {
     return Upright(p) && OneToOne(dst, pic->width, pic->height);
 }
 
-// Draws the part of the frame inside `rect`: the bars, the background and every item that
-// reaches into it, cut to it.
-void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds) {
+// Draws the part of the frame inside `rect`, cut to it: the kept still part there (or the
+// bars and the background), then every item of `rest` that reaches into it.
+void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
+                        const std::vector<char>& rest) {
     const PixelRect& pic = map_.Picture();
     const SDL_Rect picture = Snapped(pic.x, pic.y, pic.w, pic.h);
     SDL_Rect inside{};
     const bool onPicture = SDL_IntersectRect(&rect, &picture, &inside) == SDL_TRUE;
     SDL_RenderSetClipRect(renderer_, &rect);
-    if (!onPicture || !SDL_RectEquals(&inside, &rect)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &rect);
+    if (!cached_.empty()) {
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+    } else {
+        if (!onPicture || !SDL_RectEquals(&inside, &rect)) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        if (onPicture) {
+            SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
+            SDL_RenderFillRect(renderer_, &inside);
+        }
     }
     if (onPicture) {
         SDL_RenderSetClipRect(renderer_, &inside);
-        SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
-        SDL_RenderFillRect(renderer_, &inside);
         const SDL_FRect cut{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
                             static_cast<float>(inside.h)};
         for (size_t i = 0; i < items_.size(); ++i)
-            if (Overlap(bounds[i], cut)) DrawItem(items_[i], rt);
+            if (rest[i] && Overlap(bounds[i], cut)) DrawItem(items_[i], rt);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

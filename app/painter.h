@@ -25,9 +25,9 @@
 // keeps the frame before, and the picture moves on as soon as they are. Screenshots and
 // photos wait for every picture instead, so they show the same pixels on every run.
 //
-// On SDL's software renderer every pixel drawn costs the processor, so there DrawIfChanged
-// draws again only the rectangles where something changed (see DrawnArea); a renderer with
-// a graphics card draws the whole frame, over a kept texture of what stands still.
+// DrawIfChanged draws over a kept texture of what stands still. On SDL's software renderer,
+// where every pixel drawn costs the processor, it draws again only the rectangles where
+// something changed (see DrawnArea); a renderer with a graphics card draws the whole frame.
 #pragma once
 
 #include <map>
@@ -117,10 +117,12 @@ private:
     void PaintOver(const Runtime& rt, const std::vector<char>& only);
     void EndPaint();
     [[nodiscard]] std::vector<char> StillItems() const;
-    void DrawChangedPart(const Runtime& rt, int width, int height);
-    bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height);
-    void WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height);
-    void PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds);
+    void DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest);
+    bool DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest);
+    bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
+    void WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
+    void PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
+                   const std::vector<char>& rest);
     bool CutsExactly(const Item& item);
     bool CacheFits();
     bool Layerable(const std::vector<char>& layer);

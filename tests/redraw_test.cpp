@@ -102,8 +102,9 @@ TEST_F(RedrawTest, DrawingOnlyWhatChangedGivesTheWholeFramesPixels) {
             mover = &WithSprite("mover", red, {4.f, -2.f, 0.f}, 1);
             return std::nullopt;
         }
-        WithSprite("scaled", stripes, {-3.f, 0.f, 0.f}, 0).SetLocalScale({1.3f, 1.3f, 1.f});
-        WithSprite("turned", stripes, {3.f, 2.f, 0.f}, 0).SetLocalEulerAngles({0.f, 0.f, 20.f});
+        // Above the mover: drawn again, whole, wherever the mover passes under them.
+        WithSprite("scaled", stripes, {-3.f, 0.f, 0.f}, 3).SetLocalScale({1.3f, 1.3f, 1.f});
+        WithSprite("turned", stripes, {3.f, 2.f, 0.f}, 3).SetLocalEulerAngles({0.f, 0.f, 20.f});
         mover = &WithSprite("mover", red, {-6.f, -3.f, 0.f}, 1);
         fader = &WithSprite("fader", blue, {5.f, -2.f, 0.f}, 2);
         popup = &WithSprite("popup", panel, {0.f, 0.f, 0.f}, 5);
@@ -143,7 +144,7 @@ TEST_F(RedrawTest, DrawingOnlyWhatChangedGivesTheWholeFramesPixels) {
         int frames;
     } steps[] = {
         {"the first frame", [] {}, 2},
-        {"a sprite moving over a scaled and a turned one", [&] { Tween::MoveTo(*mover, {.x = 5.f, .y = 2.5f, .time = 0.5f}); }, 35},
+        {"a sprite moving under a scaled one and a turned one", [&] { Tween::MoveTo(*mover, {.x = 5.f, .y = 2.5f, .time = 0.5f}); }, 35},
         {"a fade", [&] { Tween::Fade(fader->Need<SpriteDisplay>(), 0.3f, 0.3f); }, 25},
         {"a sprite put behind the backdrop and back", [&] { fader->Need<SpriteDisplay>().sortingOrder = -20; }, 2},
         {"", [&] { fader->Need<SpriteDisplay>().sortingOrder = 2; }, 2},
