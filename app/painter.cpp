@@ -363,7 +363,10 @@ bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int h
         }
         const size_t j = it->second;
         seen[j] = 1;
-        if (drawnLooks_[lead_ + j] == looks_[lead_ + i]) {
+        const SDL_FRect& was = drawnBounds_[j];
+        const SDL_FRect& is = bounds[i];
+        if (drawnLooks_[lead_ + j] == looks_[lead_ + i] && was.x == is.x && was.y == is.y && was.w == is.w &&
+            was.h == is.h) {
             // Where two still things overlap, the one drawn last shows: their order must hold.
             if (lastStill && j < *lastStill) return false;
             lastStill = j;
