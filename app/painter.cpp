@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "app/scene_art.h"
@@ -105,7 +106,10 @@ int HintedScaleMode() {
 
 Painter::Painter(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer),
-      scaled_(HintedScaleMode()) {}
+      scaled_(HintedScaleMode()) {
+    SDL_RendererInfo info{};
+    partial_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void Painter::LookAhead(const std::string& dataDir) { sceneArt_ = std::make_unique<SceneArt>(dataDir); }
 
@@ -269,6 +273,7 @@ void Blit(SDL_Renderer* r, SDL_ScaleMode scaled, const Picture& pic, const Paint
 // ---- The frame ---------------------------------------------------------------------------
 
 bool Painter::Draw(const Runtime& rt, int width, int height) {
+    Invalidate();  // the output no longer shows the last frame DrawIfChanged drew
     Collect(rt);
     return Paint(rt, width, height);
 }
@@ -299,23 +304,206 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     for (size_t i = 0; i < items_.size(); ++i)
         if (still[i]) stillBefore_.push_back(items_[i].component);
     std::sort(stillBefore_.begin(), stillBefore_.end());
+    std::vector<char> rest(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
+    if (!cached_.empty()) ++framesOverStill_;
+    if (!partial_ || !DrawChangedPart(rt, width, height, rest)) DrawWhole(rt, width, height, rest);
+    EndPaint();
+    std::swap(looks_, drawnLooks_);
+    return true;
+}
+
+// Draws the whole output: the kept still part and `rest` over it, or every item.
+void Painter::DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
     if (cached_.empty()) {
         PaintItems(rt, width, height, {});
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-        ++framesOverStill_;
-        std::vector<char> rest(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
         PaintOver(rt, rest);
     }
-    EndPaint();
-    std::swap(looks_, drawnLooks_);
-    return true;
+    area_.assign(1, SDL_Rect{0, 0, width, height});
 }
 
 void Painter::Invalidate() { drawnLooks_.clear(); }
+
+// ---- Only what changed, on the software renderer -------------------------------------------
+
+namespace {
+
+// The whole pixels `f` touches, within the `width`×`height` output; empty when none.
+SDL_Rect Covering(const SDL_FRect& f, int width, int height) {
+    if (!(f.w > 0.f && f.h > 0.f)) return {0, 0, 0, 0};
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const int x0 = static_cast<int>(std::clamp(std::floor(f.x), 0.f, w));
+    const int y0 = static_cast<int>(std::clamp(std::floor(f.y), 0.f, h));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(f.x + f.w), 0.f, w));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(f.y + f.h), 0.f, h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Holds(const SDL_Rect& r, const SDL_Rect& b) {
+    return r.x <= b.x && r.y <= b.y && r.x + r.w >= b.x + b.w && r.y + r.h >= b.y + b.h;
+}
+
+// Adds `r` to `area`, joined with every rectangle it overlaps into their bounding box (and
+// so on with what that overlaps): the rectangles of an area never overlap, so no pixel is
+// drawn twice.
+void Add(std::vector<SDL_Rect>& area, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (size_t k = 0; k < area.size();) {
+        if (SDL_HasIntersection(&area[k], &r)) {
+            SDL_UnionRect(&area[k], &r, &r);
+            area.erase(area.begin() + static_cast<std::ptrdiff_t>(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    area.push_back(r);
+}
+
+}  // namespace
+
+// Draws the frame again only inside the rectangles where it changed: the kept still part
+// there and the items of `rest` over it. False, having drawn nothing, when ChangedArea finds
+// that the whole output is to be drawn.
+bool Painter::DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
+    std::vector<SDL_FRect> bounds(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) bounds[i] = ItemBounds(items_[i]);
+    const bool part = ChangedArea(bounds, width, height, rest);
+    if (part) {
+        drawn_ = 0;
+        for (const SDL_Rect& rect : area_) PaintArea(rt, rect, bounds, rest);
+    }
+    drawnBounds_ = std::move(bounds);
+    return part;
+}
+
+// Sets area_ to the rectangles where this frame differs from the last one drawn: where each
+// item whose look changed, or that came or went, is now and was then. False when the whole
+// output is to be drawn instead: nothing was drawn before to build on, the output's size, the
+// view or a mask changed, things that stood still were put in another order, or more than
+// half of the output changed.
+bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest) {
+    area_.clear();
+    const auto lead = static_cast<std::ptrdiff_t>(lead_);
+    if (drawnLooks_.size() != lead_ + drawnBounds_.size() ||
+        !std::equal(looks_.begin(), looks_.begin() + lead, drawnLooks_.begin()))
+        return false;
+    std::unordered_map<const Component*, size_t> before;
+    for (size_t j = 0; j < drawnBounds_.size(); ++j) before.emplace(drawnLooks_[lead_ + j].component, j);
+    std::vector<char> seen(drawnBounds_.size(), 0);
+    std::optional<size_t> lastStill;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const auto it = before.find(items_[i].component);
+        if (it == before.end()) {
+            Add(area_, Covering(bounds[i], width, height));
+            continue;
+        }
+        const size_t j = it->second;
+        seen[j] = 1;
+        const SDL_FRect& was = drawnBounds_[j];
+        const SDL_FRect& is = bounds[i];
+        if (drawnLooks_[lead_ + j] == looks_[lead_ + i] && was.x == is.x && was.y == is.y && was.w == is.w &&
+            was.h == is.h) {
+            // Where two still things overlap, the one drawn last shows: their order must hold.
+            if (lastStill && j < *lastStill) return false;
+            lastStill = j;
+        } else {
+            Add(area_, Covering(bounds[i], width, height));
+            Add(area_, Covering(drawnBounds_[j], width, height));
+        }
+    }
+    for (size_t j = 0; j < drawnBounds_.size(); ++j)
+        if (!seen[j]) Add(area_, Covering(drawnBounds_[j], width, height));
+    WidenOverUncut(bounds, width, height, rest);
+    long long changed = 0;
+    for (const SDL_Rect& r : area_) changed += static_cast<long long>(r.w) * r.h;
+    return changed * 2 <= static_cast<long long>(width) * height;
+}
+
+// A picture drawn scaled or turned and cut at a rectangle's edge is sampled from where the
+// cut starts, not as it is when drawn whole: its pixels inside would not be the whole frame's.
+// So every rectangle such a picture of `rest` reaches into is widened to hold all of it (the
+// kept still part is copied pixel for pixel).
+void Painter::WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest) {
+    std::vector<SDL_Rect> uncut;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const SDL_Rect b = Covering(bounds[i], width, height);
+        if (rest[i] && b.w > 0 && b.h > 0 && !CutsExactly(items_[i])) uncut.push_back(b);
+    }
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (const SDL_Rect& b : uncut) {
+            const bool cut = std::any_of(area_.begin(), area_.end(), [&](const SDL_Rect& r) {
+                return SDL_HasIntersection(&r, &b) && !Holds(r, b);
+            });
+            if (cut) Add(area_, b), widened = true;
+        }
+    }
+}
+
+// Whether `item` drawn cut to a rectangle shows inside it the pixels it shows drawn whole:
+// true of a picture copied at its own size, pixel for pixel (a masked sprite is composed
+// whole offscreen and copied so), and of one that draws nothing.
+bool Painter::CutsExactly(const Item& item) {
+    Placement p;
+    const Picture* pic = nullptr;
+    switch (item.kind) {
+        case Item::Kind::Sprite: {
+            const auto& sd = static_cast<const SpriteDisplay&>(*item.component);
+            if (sd.maskInteraction != SpriteDisplay::MaskInteraction::None) return true;
+            Vec2 content;
+            pic = SpritePicture(sd, p, content);
+            if (pic) p = FitToTexture(p, *pic, content);
+            break;
+        }
+        case Item::Kind::Text: {
+            Color color;
+            pic = TextPicture(item, p, color);
+            break;
+        }
+        case Item::Kind::Particles:
+        case Item::Kind::Image: return false;  // scaled copies
+    }
+    if (!pic) return true;
+    SDL_Rect dst = Snapped(p.dst.x, p.dst.y, p.dst.w, p.dst.h);
+    return Upright(p) && OneToOne(dst, pic->width, pic->height);
+}
+
+// Draws the part of the frame inside `rect`, cut to it: the kept still part there (or the
+// bars and the background), then every item of `rest` that reaches into it.
+void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
+                        const std::vector<char>& rest) {
+    const PixelRect& pic = map_.Picture();
+    const SDL_Rect picture = Snapped(pic.x, pic.y, pic.w, pic.h);
+    SDL_Rect inside{};
+    const bool onPicture = SDL_IntersectRect(&rect, &picture, &inside) == SDL_TRUE;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    if (!cached_.empty()) {
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+    } else {
+        if (!onPicture || !SDL_RectEquals(&inside, &rect)) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        if (onPicture) {
+            SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
+            SDL_RenderFillRect(renderer_, &inside);
+        }
+    }
+    if (onPicture) {
+        SDL_RenderSetClipRect(renderer_, &inside);
+        const SDL_FRect cut{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
+                            static_cast<float>(inside.h)};
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (rest[i] && Overlap(bounds[i], cut)) DrawItem(items_[i], rt);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
 // Which items look as they did in the last frame drawn (by component); none when the output
 // or a mask changed.
@@ -576,6 +764,7 @@ void Painter::PlanAhead(const Runtime& rt) {
 }
 
 void Painter::Collect(const Runtime& rt) {
+    now_ = rt.Time().time;
     items_.clear();
     masks_.clear();
     int rank = 0;
@@ -858,17 +1047,22 @@ const Picture* Painter::DotTexture() {
     return dot_.texture ? &dot_ : nullptr;
 }
 
+namespace {
+// The shape of a system's particles: its sprite's, whose larger side `size` is; else round.
+bool HasShape(const ParticleSystem& ps) { return ps.sprite && ps.sprite->size.x > 0.f && ps.sprite->size.y > 0.f; }
+Vec2 ParticleShape(const ParticleSystem& ps) {
+    return HasShape(ps) ? ps.sprite->size / std::max(ps.sprite->size.x, ps.sprite->size.y) : Vec2{1.f, 1.f};
+}
+}  // namespace
+
 void Painter::DrawParticles(const Item& item, const Runtime& rt) {
     const auto& ps = static_cast<const ParticleSystem&>(*item.component);
     LiveParticles(ps, rt.Time().time, particles_);
     if (particles_.empty()) return;
     const float ppu = map_.PixelsPerUnit();
-    Vec2 shape{1.f, 1.f};
+    const Vec2 shape = ParticleShape(ps);
     const Picture* pic = nullptr;
-    if (ps.sprite && ps.sprite->size.x > 0.f && ps.sprite->size.y > 0.f) {
-        // Particles keep their sprite's shape; `size` is its larger side.
-        const float longest = std::max(ps.sprite->size.x, ps.sprite->size.y);
-        shape = ps.sprite->size / longest;
+    if (HasShape(ps)) {
         const float side = std::max(ps.startSize, ps.endSize) * ppu;
         pic = textures_.Get(TextureCache::KeyFor(ps.sprite->path, side * shape.x, side * shape.y));
     } else {
@@ -923,8 +1117,8 @@ void Painter::DrawText(const Item& item) {
 }
 
 // The pixels an item may paint, with a pixel to spare on each side for the rounding of its
-// edges and the smoothing of scaled pictures; empty when it paints none. Particles may be
-// anywhere: the whole output.
+// edges and the smoothing of scaled pictures; empty when it paints none. A particle system's
+// are those of its live particles now.
 SDL_FRect Painter::ItemBounds(const Item& item) {
     constexpr float kSpare = 2.f;
     const SDL_FRect none{0.f, 0.f, 0.f, 0.f};
@@ -953,8 +1147,22 @@ SDL_FRect Painter::ItemBounds(const Item& item) {
             break;
         }
         case Item::Kind::Particles: {
-            const PixelRect& area = map_.Picture();
-            return {area.x, area.y, area.w, area.h};
+            const auto& ps = static_cast<const ParticleSystem&>(*item.component);
+            LiveParticles(ps, now_, particles_);
+            const Vec2 shape = ParticleShape(ps);
+            const float ppu = map_.PixelsPerUnit();
+            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const Particle& part : particles_) {
+                const float side = part.size * ppu;
+                if (!(side > 0.f) || Channel(part.color.a) == 0) continue;
+                const Vec2 at = map_.ToPixel(part.position);
+                const Vec2 half = side * shape * 0.5f;
+                x0 = std::min(x0, at.x - half.x), y0 = std::min(y0, at.y - half.y);
+                x1 = std::max(x1, at.x + half.x), y1 = std::max(y1, at.y + half.y);
+            }
+            if (!(x0 < x1 && y0 < y1) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return none;
+            b = {x0, y0, x1 - x0, y1 - y0};
+            break;
         }
     }
     return {b.x - kSpare, b.y - kSpare, b.w + 2.f * kSpare, b.h + 2.f * kSpare};

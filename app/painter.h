@@ -31,6 +31,10 @@
 // at that size. While that size is not made, another size of the same picture stands in,
 // drawn resized, and the size is made in the background; the frame never waits for it, and
 // draws again when it is made. Screenshots and photos draw every picture at its exact size.
+//
+// DrawIfChanged draws over a kept texture of what stands still. On SDL's software renderer,
+// where every pixel drawn costs the processor, it draws again only the rectangles where
+// something changed (see DrawnArea); a renderer with a graphics card draws the whole frame.
 #pragma once
 
 #include <map>
@@ -45,6 +49,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace pawlour {
 
@@ -71,8 +76,19 @@ public:
     /// costs one walk of the scene and nothing else.
     bool DrawIfChanged(const Runtime& rt, int width, int height);
 
-    /// Makes the next DrawIfChanged draw even if nothing changed (the window was uncovered).
+    /// Makes the next DrawIfChanged draw the whole output even if nothing changed (the window
+    /// was uncovered).
     void Invalidate();
+
+    /// The rectangles of the output the last DrawIfChanged drew, the whole output when it
+    /// drew all of it: what is to be presented.
+    [[nodiscard]] const std::vector<SDL_Rect>& DrawnArea() const { return area_; }
+    /// Whether DrawIfChanged draws only the changed part of the output (the default on SDL's
+    /// software renderer) or whole frames over the kept still part (elsewhere).
+    void SetPartialRedraw(bool partial) {
+        partial_ = partial;
+        Invalidate();
+    }
 
     /// Makes this a live picture of the game whose scene files and art are in `dataDir`
     /// (the same folder the runtime reads): art is rasterized ahead of the scenes that may
@@ -108,6 +124,13 @@ private:
     void PaintOver(const Runtime& rt, const std::vector<char>& only);
     void EndPaint();
     [[nodiscard]] std::vector<char> StillItems() const;
+    void DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest);
+    bool DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest);
+    bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
+    void WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
+    void PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
+                   const std::vector<char>& rest);
+    bool CutsExactly(const Item& item);
     bool CacheFits();
     bool Layerable(const std::vector<char>& layer);
     void MakeLayerable(std::vector<char>& layer);
@@ -146,6 +169,10 @@ private:
     std::vector<char> inCache_;    ///< this frame's items that it shows
     std::vector<const Component*> stillBefore_;  ///< what stood still in the frame before, sorted
     int framesOverStill_ = 0;
+    bool partial_ = false;                 ///< see SetPartialRedraw
+    std::vector<SDL_Rect> area_;           ///< see DrawnArea
+    std::vector<SDL_FRect> drawnBounds_;   ///< where the items of the last frame drawn were
+    double now_ = 0.0;                     ///< the time of the frame collected, for its particles
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
     std::vector<const Component*> standIns_;  ///< sprites the last frame drew from another size

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/painter.h"
 #include "platform/runtime.h"
@@ -95,6 +96,12 @@ std::unique_ptr<Window> Window::Open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // SDL's software renderer draws into the window's surface. On X11 SDL would back that
+    // surface with a texture of a hardware renderer and send all of it every frame; the X
+    // server's own shared picture takes just the rectangles that changed. (Only the software
+    // renderer uses the window's surface; an environment setting still wins.)
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && SDL_strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
@@ -166,6 +173,13 @@ bool Window::Present(Runtime& rt) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!painter_->DrawIfChanged(rt, w, h)) return false;
+    if (software_) {
+        // The software renderer draws straight into the window's surface, and presenting it
+        // is sending that surface to the screen: only the rectangles drawn again need to go.
+        SDL_RenderFlush(renderer_);
+        const std::vector<SDL_Rect>& area = painter_->DrawnArea();
+        if (SDL_UpdateWindowSurfaceRects(window_, area.data(), static_cast<int>(area.size())) == 0) return true;
+    }
     SDL_RenderPresent(renderer_);
     return true;
 }

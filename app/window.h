@@ -1,7 +1,8 @@
 // The game in a window: SDL2 window, drawing, sound, pointer and keys, at 60 frames a second.
 //
 // The window opens at 1280×720 and can be resized; F11 toggles full screen. It draws with a
-// hardware renderer where there is one and with SDL's software renderer otherwise. The
+// hardware renderer where there is one and with SDL's software renderer otherwise; with
+// the software one a frame draws and sends to the screen only the part that changed. The
 // picture is the camera's 16:9 view letterboxed into the window (app/view.h).
 //
 // Input. The left mouse button and the first finger down are the one pointer. A press is

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/game.h"
@@ -71,9 +72,107 @@ TEST_F(RedrawTest, AStillSceneDrawsOnceAndAnythingThatChangesDrawsEveryFrameAgai
     }
 }
 
-// The same demo drawn twice: as a window draws it (only what changed, over the kept still
-// part) and whole every frame; at every frame the two pictures are the same pixels.
-void ExpectSamePixelsAsWholeFrames(const std::string& scene, const std::string& replay, double seconds) {
+// Stripes a pixel or two wide, so that a scaled or turned copy sampled from another start
+// shows in its pixels.
+Sprite StripedSprite(const apptest::TempDir& dir, const std::string& name, Vec2 size) {
+    const int w = static_cast<int>(size.x * 100), h = static_cast<int>(size.y * 100);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                      std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">";
+    for (int x = 0; x < w; x += 6)
+        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"3\" height=\"" + std::to_string(h) +
+               "\" fill=\"#" + (x % 4 ? "ffcc00" : "00aa44") + "\"/>";
+    return {name, dir.Write(name + ".svg", svg + "</svg>"), size, {0.5f, 0.5f}, nullptr};
+}
+
+// A scene drawn twice each frame, once only where it changed (as the software renderer's
+// window draws it) and once whole; after every step of changes the two are the same pixels.
+TEST_F(RedrawTest, DrawingOnlyWhatChangedGivesTheWholeFramesPixels) {
+    const Sprite backdrop = apptest::TopBottomSprite(dir, "backdrop", {17.8f, 10.f}, "#88ccee", "#336633");
+    const Sprite stripes = StripedSprite(dir, "stripes", {3.f, 2.f});
+    const Sprite panel = apptest::TwoColourSprite(dir, "panel", {5.f, 3.f}, "#ffffff", "#ffeeaa");
+    GameObject* mover = nullptr;
+    GameObject* fader = nullptr;
+    GameObject* popup = nullptr;
+    ParticleSystem* spray = nullptr;
+    rt.SceneList().SetBuild({"first", "second"});
+    rt.SceneList().SetBuilder([&](Runtime&, const std::string& name) -> std::optional<std::string> {
+        WithSprite("backdrop", backdrop, {0.f, 0.f, 0.f}, -10);
+        if (name == "second") {
+            WithSprite("other", stripes, {-4.f, 2.f, 0.f}, 0).SetLocalScale({2.f, 2.f, 1.f});
+            mover = &WithSprite("mover", red, {4.f, -2.f, 0.f}, 1);
+            return std::nullopt;
+        }
+        // Above the mover: drawn again, whole, wherever the mover passes under them.
+        WithSprite("scaled", stripes, {-3.f, 0.f, 0.f}, 3).SetLocalScale({1.3f, 1.3f, 1.f});
+        WithSprite("turned", stripes, {3.f, 2.f, 0.f}, 3).SetLocalEulerAngles({0.f, 0.f, 20.f});
+        mover = &WithSprite("mover", red, {-6.f, -3.f, 0.f}, 1);
+        fader = &WithSprite("fader", blue, {5.f, -2.f, 0.f}, 2);
+        popup = &WithSprite("popup", panel, {0.f, 0.f, 0.f}, 5);
+        popup->SetActive(false);
+        GameObject& bubbles = rt.Create("bubbles");
+        bubbles.SetLocalPosition({0.f, -3.f, 0.f});
+        spray = &bubbles.Add<ParticleSystem>();
+        spray->rate = 20.f, spray->lifetime = 0.5f, spray->startSize = 0.3f, spray->endSize = 0.6f;
+        spray->startColor = {1.f, 1.f, 1.f, 0.8f};
+        spray->sortingOrder = 3;
+        return std::nullopt;
+    });
+    rt.SceneList().Load(0);
+    OffscreenCanvas whole;
+    int frames = 0, partly = 0;
+    // Plays `count` frames; false at the first whose two pictures differ.
+    auto play = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            rt.Frame(Runtime::kFrameTime);
+            whole.Draw(rt);
+            if (!canvas.DrawIfChanged(rt)) continue;
+            ++frames;
+            const std::vector<SDL_Rect>& area = canvas.GetPainter().DrawnArea();
+            if (area.empty() || area[0].w != 1280 || area[0].h != 720) ++partly;
+            const SDL_Surface* a = canvas.Surface();
+            const SDL_Surface* b = whole.Surface();
+            const auto bytes = static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h);
+            if (std::memcmp(a->pixels, b->pixels, bytes) == 0) continue;
+            ADD_FAILURE() << "frame " << rt.Time().frameCount << " differs";
+            return false;
+        }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int frames;
+    } steps[] = {
+        {"the first frame", [] {}, 2},
+        {"a sprite moving under a scaled one and a turned one", [&] { Tween::MoveTo(*mover, {.x = 5.f, .y = 2.5f, .time = 0.5f}); }, 35},
+        {"a fade", [&] { Tween::Fade(fader->Need<SpriteDisplay>(), 0.3f, 0.3f); }, 25},
+        {"a sprite put behind the backdrop and back", [&] { fader->Need<SpriteDisplay>().sortingOrder = -20; }, 2},
+        {"", [&] { fader->Need<SpriteDisplay>().sortingOrder = 2; }, 2},
+        {"a popup growing in and going", [&] {
+             popup->SetLocalScale({0.2f, 0.2f, 1.f});
+             popup->SetActive(true);
+             Tween::ScaleTo(*popup, {.x = 1.f, .y = 1.f, .z = 1.f, .time = 0.3f});
+         }, 25},
+        {"", [&] { popup->SetActive(false); }, 2},
+        {"bubbles rising", [&] { spray->Play(); }, 30},
+        {"", [&] { spray->Stop(); }, 40},
+        {"a scene switch", [&] { rt.SceneList().Load("second"); }, 3},
+        {"a sprite moving in the new scene", [&] { Tween::MoveTo(*mover, {.x = -5.f, .y = 1.f, .time = 0.3f}); }, 25},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        if (!play(step.frames)) break;
+    }
+    EXPECT_GT(partly, frames / 2) << "most frames drew only a part of the output, of " << frames;
+}
+
+// The same demo drawn twice: as a window draws it and whole every frame; at every frame the
+// two pictures are the same pixels. A window with a graphics card draws what changed over
+// the kept still part; one on the software renderer draws only the part that changed.
+enum class Redraw { OverStillPart, ChangedPart };
+
+void ExpectSamePixelsAsWholeFrames(const std::string& scene, const std::string& replay, double seconds, Redraw redraw) {
     SCOPED_TRACE(scene);
     apptest::TempDir dir;
     Options options;
@@ -87,27 +186,37 @@ void ExpectSamePixelsAsWholeFrames(const std::string& scene, const std::string& 
     std::string error;
     auto session = GameSession::Start(options, log, error);
     ASSERT_TRUE(session) << error;
-    OffscreenCanvas partial, whole;
-    int frames = 0, differing = 0;
+    OffscreenCanvas windowLike, whole;
+    windowLike.GetPainter().SetPartialRedraw(redraw == Redraw::ChangedPart);
+    int frames = 0, differing = 0, partly = 0;
     while (!session->Finished()) {
         ASSERT_TRUE(session->RunFrame(error)) << error;
-        partial.DrawIfChanged(session->Rt());
+        if (windowLike.DrawIfChanged(session->Rt())) {
+            const std::vector<SDL_Rect>& area = windowLike.GetPainter().DrawnArea();
+            if (area.size() != 1 || area[0].w != 1280 || area[0].h != 720) ++partly;
+        }
         whole.Draw(session->Rt());
         ++frames;
-        const SDL_Surface* a = partial.Surface();
+        const SDL_Surface* a = windowLike.Surface();
         const SDL_Surface* b = whole.Surface();
         if (std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)) != 0)
             ++differing;
     }
     EXPECT_EQ(differing, 0) << "of " << frames << " frames";
-    EXPECT_GT(partial.GetPainter().FramesOverStillPart(), frames / 2) << "most frames drew over the kept still part";
+    if (redraw == Redraw::OverStillPart)
+        EXPECT_GT(windowLike.GetPainter().FramesOverStillPart(), frames / 2) << "most frames drew over the kept still part";
+    else
+        EXPECT_GT(partly, frames / 4) << "many frames drew only a part of the output, of " << frames;
 }
 
-TEST(RedrawPixelsTest, DrawingOverTheKeptStillPartGivesTheWholeFramesPixels) {
+TEST(RedrawPixelsTest, DrawingWhatChangedGivesTheWholeFramesPixelsThroughTheDemos) {
     // The main menu: the notice over the moving title, the option row, the gate's popup and
     // the switch to the choice of activities; the bath: a scene of moving tools and fades.
-    ExpectSamePixelsAsWholeFrames("MainMenu", "MainMenu.replay", 30.0);
-    ExpectSamePixelsAsWholeFrames("1bathing", "1bathing.replay", 20.0);
+    for (Redraw redraw : {Redraw::OverStillPart, Redraw::ChangedPart}) {
+        SCOPED_TRACE(redraw == Redraw::ChangedPart ? "only the changed part" : "over the kept still part");
+        ExpectSamePixelsAsWholeFrames("MainMenu", "MainMenu.replay", 30.0, redraw);
+        ExpectSamePixelsAsWholeFrames("1bathing", "1bathing.replay", 20.0, redraw);
+    }
 }
 
 }  // namespace
