@@ -286,10 +286,21 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
         return false;
     }
     if (!PrepareArt(rt, width, height)) return false;
-    const std::vector<char> still = StillItems();
-    // What has stood still for two frames goes into the cache (what moves every other frame
-    // would make the cache cost a copy more), as long as the rest can be drawn over it. A
-    // cache that still fits is kept unless the still part has grown well beyond it.
+    MatchLastFrame();
+    KeepStillPart(rt, width, height, StillItems());
+    std::vector<char> rest(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
+    if (!cached_.empty()) ++framesOverStill_;
+    if (!partial_ || !DrawChangedPart(rt, width, height, rest)) DrawWhole(rt, width, height, rest);
+    EndPaint();
+    std::swap(looks_, drawnLooks_);
+    return true;
+}
+
+// What has stood still for two frames goes into the cache (what moves every other frame
+// would make the cache cost a copy more), as long as the rest can be drawn over it. A cache
+// that still fits is kept unless the still part has grown well beyond it.
+void Painter::KeepStillPart(const Runtime& rt, int width, int height, const std::vector<char>& still) {
     std::vector<char> layer(items_.size(), 0);
     for (size_t i = 0; i < items_.size(); ++i)
         layer[i] = still[i] && std::binary_search(stillBefore_.begin(), stillBefore_.end(), items_[i].component);
@@ -304,13 +315,6 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     for (size_t i = 0; i < items_.size(); ++i)
         if (still[i]) stillBefore_.push_back(items_[i].component);
     std::sort(stillBefore_.begin(), stillBefore_.end());
-    std::vector<char> rest(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
-    if (!cached_.empty()) ++framesOverStill_;
-    if (!partial_ || !DrawChangedPart(rt, width, height, rest)) DrawWhole(rt, width, height, rest);
-    EndPaint();
-    std::swap(looks_, drawnLooks_);
-    return true;
 }
 
 // Draws the whole output: the kept still part and `rest` over it, or every item.
@@ -392,17 +396,14 @@ bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int h
     if (drawnLooks_.size() != lead_ + drawnBounds_.size() ||
         !std::equal(looks_.begin(), looks_.begin() + lead, drawnLooks_.begin()))
         return false;
-    std::unordered_map<const Component*, size_t> before;
-    for (size_t j = 0; j < drawnBounds_.size(); ++j) before.emplace(drawnLooks_[lead_ + j].component, j);
     std::vector<char> seen(drawnBounds_.size(), 0);
     std::optional<size_t> lastStill;
     for (size_t i = 0; i < items_.size(); ++i) {
-        const auto it = before.find(items_[i].component);
-        if (it == before.end()) {
+        const size_t j = matched_[i];
+        if (j == kNew) {
             Add(area_, Covering(bounds[i], width, height));
             continue;
         }
-        const size_t j = it->second;
         seen[j] = 1;
         const SDL_FRect& was = drawnBounds_[j];
         const SDL_FRect& is = bounds[i];
@@ -505,19 +506,25 @@ void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vect
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-// Which items look as they did in the last frame drawn (by component); none when the output
-// or a mask changed.
+// Finds each item of this frame among the items of the last frame drawn, by component.
+void Painter::MatchLastFrame() {
+    matched_.assign(items_.size(), kNew);
+    if (drawnLooks_.size() < lead_) return;
+    std::unordered_map<const Component*, size_t> before;
+    for (size_t j = 0; j + lead_ < drawnLooks_.size(); ++j) before.emplace(drawnLooks_[lead_ + j].component, j);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (auto it = before.find(items_[i].component); it != before.end()) matched_[i] = it->second;
+}
+
+// Which items look as they did in the last frame drawn; none when the output or a mask
+// changed.
 std::vector<char> Painter::StillItems() const {
     std::vector<char> still(items_.size(), 0);
     if (drawnLooks_.size() < lead_ || !std::equal(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_),
                                                    drawnLooks_.begin(), drawnLooks_.begin() + static_cast<std::ptrdiff_t>(lead_)))
         return still;
-    std::unordered_map<const Component*, const Look*> before;
-    for (size_t i = lead_; i < drawnLooks_.size(); ++i) before.emplace(drawnLooks_[i].component, &drawnLooks_[i]);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        auto it = before.find(items_[i].component);
-        still[i] = it != before.end() && *it->second == looks_[lead_ + i];
-    }
+    for (size_t i = 0; i < items_.size(); ++i)
+        still[i] = matched_[i] != kNew && drawnLooks_[lead_ + matched_[i]] == looks_[lead_ + i];
     return still;
 }
 
@@ -837,7 +844,10 @@ const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec
     if (!pic) return nullptr;
     content = ContentPixels(key, *pic, sprite.size);
     if (sceneArt_) {
-        if (key != ShownArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale)) standIns_.push_back(&sd);
+        // Bounds, cuts and the copy itself all ask: the sprite is noted once.
+        if (key != ShownArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale) &&
+            std::find(standIns_.begin(), standIns_.end(), &sd) == standIns_.end())
+            standIns_.push_back(&sd);
         p = AtRasterSize(p, content);
     }
     return pic;

@@ -123,7 +123,9 @@ private:
     void PaintItems(const Runtime& rt, int width, int height, const std::vector<char>& only);
     void PaintOver(const Runtime& rt, const std::vector<char>& only);
     void EndPaint();
+    void MatchLastFrame();
     [[nodiscard]] std::vector<char> StillItems() const;
+    void KeepStillPart(const Runtime& rt, int width, int height, const std::vector<char>& still);
     void DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest);
     bool DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest);
     bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
@@ -172,6 +174,8 @@ private:
     bool partial_ = false;                 ///< see SetPartialRedraw
     std::vector<SDL_Rect> area_;           ///< see DrawnArea
     std::vector<SDL_FRect> drawnBounds_;   ///< where the items of the last frame drawn were
+    static constexpr size_t kNew = static_cast<size_t>(-1);
+    std::vector<size_t> matched_;          ///< each item's index among the last frame drawn's, or kNew
     double now_ = 0.0;                     ///< the time of the frame collected, for its particles
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;

@@ -526,48 +526,48 @@ TEST(PngWriterTest, EveryPixelComesBackAndOtherFormatsAreRefused) {
     SDL_FreeSurface(rgba);
 }
 
-TEST(HeadlessShotTest, AScreenshotThatCannotBeWrittenStopsTheGameWithItsReason) {
+// The small scene played for a second with one screenshot to `file` at 0.5 s, until a frame
+// fails or the run ends (and, with `finish`, its last files are written): whether it went
+// well, its error, and the time it stopped at.
+struct ShotRun {
+    bool ok = true;
+    std::string error;
+    double stoppedAt = 0.0;
+};
+ShotRun PlayShotScene(const apptest::TempDir& dir, const std::string& file, bool finish) {
     RegisterCodeScene(kShotScene, BuildShotScene);
-    apptest::TempDir dir;
     dir.Write("build.json", std::string("{\"scenes\": [\"") + kShotScene + "\"]}");
     Options options;
     options.headless = true;
     options.dataDir = dir.Path();
     options.settingsFile = dir.File("settings.db");
     options.seconds = 1.0;
-    options.screenshots = {{dir.File("missing/shot.png"), 0.5}};
+    options.screenshots = {{file, 0.5}};
     std::ostringstream log;
-    std::string error;
-    auto session = GameSession::Start(options, log, error);
-    ASSERT_TRUE(session) << error;
-    bool ok = true;
-    while (ok && !session->Finished()) ok = session->RunFrame(error);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(error.rfind(dir.File("missing/shot.png") + ": cannot be written (", 0), 0u) << error;
-    EXPECT_NEAR(session->Rt().Time().realtime, 0.5, 1.0 / 60);
+    ShotRun run;
+    auto session = GameSession::Start(options, log, run.error);
+    if (!session) return {false, "cannot start: " + run.error, 0.0};
+    while (run.ok && !session->Finished()) run.ok = session->RunFrame(run.error);
+    if (run.ok && finish) run.ok = session->Finish(run.error);
+    run.stoppedAt = session->Rt().Time().realtime;
+    return run;
+}
+
+TEST(HeadlessShotTest, AScreenshotThatCannotBeWrittenStopsTheGameWithItsReason) {
+    apptest::TempDir dir;
+    const ShotRun run = PlayShotScene(dir, dir.File("missing/shot.png"), false);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error.rfind(dir.File("missing/shot.png") + ": cannot be written (", 0), 0u) << run.error;
+    EXPECT_NEAR(run.stoppedAt, 0.5, 1.0 / 60);
 }
 
 // A file that opens but cannot take the bytes (a full disk) fails on the worker: the run
 // still ends with the reason, at a later frame or at its end, never as a success.
 TEST(HeadlessShotTest, AScreenshotThatFailsBesideTheGameStillStopsTheRunWithItsReason) {
-    RegisterCodeScene(kShotScene, BuildShotScene);
     apptest::TempDir dir;
-    dir.Write("build.json", std::string("{\"scenes\": [\"") + kShotScene + "\"]}");
-    Options options;
-    options.headless = true;
-    options.dataDir = dir.Path();
-    options.settingsFile = dir.File("settings.db");
-    options.seconds = 1.0;
-    options.screenshots = {{"/dev/full", 0.5}};
-    std::ostringstream log;
-    std::string error;
-    auto session = GameSession::Start(options, log, error);
-    ASSERT_TRUE(session) << error;
-    bool ok = true;
-    while (ok && !session->Finished()) ok = session->RunFrame(error);
-    if (ok) ok = session->Finish(error);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(error.rfind("/dev/full: cannot be written (", 0), 0u) << error;
+    const ShotRun run = PlayShotScene(dir, "/dev/full", true);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error.rfind("/dev/full: cannot be written (", 0), 0u) << run.error;
 }
 
 }  // namespace

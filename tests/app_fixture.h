@@ -6,16 +6,19 @@
 #include "platform/build_tree.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/math.h"
+#include "platform/runtime.h"
 
 namespace pawlour::apptest {
 
@@ -41,6 +44,21 @@ public:
 private:
     std::string path_;
 };
+
+/// Runs frames of `rt` of 1/60 s, each followed by `draw()` and a millisecond's pause (the
+/// art workers go on beside it), until `done()` holds; false when ten seconds of the clock
+/// pass first.
+template <class Draw, class Done>
+bool PlayUntil(Runtime& rt, Draw draw, Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        rt.Frame(Runtime::kFrameTime);
+        draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 /// A sprite of `size` world units filled with colour `left` on its left half and `right`
 /// on its right half (CSS colours), written as an SVG into `dir`.

@@ -89,14 +89,7 @@ protected:
     // Runs and draws frames until `done` holds or ten seconds of the clock pass.
     template <class Done>
     bool PlayUntil(Done done) {
-        const auto giveUp = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            rt.Frame(Runtime::kFrameTime);
-            live->Draw(rt);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return apptest::PlayUntil(rt, [&] { live->Draw(rt); }, done);
     }
     // The hall shown, and what may come after it made ahead and uploaded (a frame uploads at
     // least one picture made ahead).

@@ -66,14 +66,7 @@ protected:
     // ten seconds of the clock pass.
     template <class Done>
     bool PlayUntil(Done done) {
-        const auto giveUp = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            rt.Frame(Runtime::kFrameTime);
-            live->DrawIfChanged(rt);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return apptest::PlayUntil(rt, [&] { live->DrawIfChanged(rt); }, done);
     }
     void ScaleBall(float s) {
         ball->SetLocalScale({s, s, 1.f});
