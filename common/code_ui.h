@@ -1,5 +1,6 @@
 // Small pieces for screens that code lays over a scene (the grown-ups' corner, the sleeping
-// screen, the parental gate): a part at a place, a picture, a text and a pressable area.
+// screen, the parental gate): a part at a place, a picture, a text, a pressable area and a
+// cover that takes every press.
 #pragma once
 
 #include <string>
@@ -44,6 +45,10 @@ inline SpriteButton& Pressable(GameObject& o, GameObject& target, Vec2 size, std
     b.ButtonNumber = number;
     return b;
 }
+
+// A see-through cover of the whole picture that takes every press that falls on it, so
+// nothing under a screen laid over a scene can be pressed.
+inline void TakeEveryPress(GameObject& cover) { cover.Add<BoxCollider>().size = {17.8f, 10.f, 1.f}; }
 
 inline constexpr Color kInk{0.32f, 0.2f, 0.45f, 1.f};
 inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};

@@ -94,7 +94,7 @@ void ParentalGate::Build() {
     GameObject& gate = Object();
     GameObject& backdrop = Part(gate, "GateBackdrop", {0.f, 0.f});
     Picture(backdrop, "gate-backdrop", kBackdropOrder);
-    backdrop.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // takes every press beside the keys
+    TakeEveryPress(backdrop);  // beside the keys
     Picture(Part(gate, "GatePanel", {0.f, 0.4f}), "gate-panel", kPanelOrder);
     ParentWords(Part(gate, "GateTitle", {0.f, 3.0f}), "gate.title", 0.42f, kInk, kTextOrder);
     questionText_ = &Words(Part(gate, "GateQuestion", {0.f, 2.05f}), question_, 0.36f, kInk, kTextOrder);

@@ -1,5 +1,6 @@
 #include "common/photo_button.h"
 
+#include "common/code_ui.h"
 #include "platform/assets.h"
 #include "platform/components.h"
 #include "platform/photo.h"
@@ -18,7 +19,7 @@ constexpr int kButtonOrder = 30;         // as the next button
 constexpr int kFlashOrder = 1000;        // over everything, the parental gate too
 constexpr float kFlashSeconds = 0.45f;
 
-const Sprite* Art(std::string_view name) { return Runtime::Current().AssetLibrary().FindSprite(name); }
+using code_ui::Art;
 
 // Shown at the end of every activity, the flash stretched over the whole picture.
 [[maybe_unused]] const bool kArtNamed = ShownByCode({{"photo-camera"}, {"photo-flash", 17.8f}});

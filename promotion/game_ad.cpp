@@ -1,6 +1,5 @@
 #include "promotion/game_ad.h"
 
-#include <chrono>
 #include <future>
 
 #include "platform/components.h"
@@ -39,7 +38,7 @@ Sequence GameAd::DownloadImage(std::string MediaUrl, std::string name) {
         Log::Info(download.result.error);
     } else {
         std::future<DecodeResult> decoding = DecodeImageAside(std::move(download.result.body), ImageLimits{});
-        co_await WaitUntil([f = &decoding] { return f->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        co_await WaitUntil([f = &decoding] { return Ready(*f); });
         DecodeResult decoded = decoding.get();
         if (!decoded.image) {
             Log::Info(decoded.error);

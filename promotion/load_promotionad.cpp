@@ -1,7 +1,6 @@
 #include "promotion/load_promotionad.h"
 
 #include <algorithm>
-#include <chrono>
 #include <future>
 
 #include "platform/components.h"
@@ -31,11 +30,6 @@ PAWLOUR_REGISTER(TileRow, c) { c.Field("spacing", &TileRow::spacing); }
 namespace {
 
 const ServiceSettings& Settings() { return Runtime::Current().Services().Settings(); }
-
-template <class T>
-bool Ready(const std::future<T>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
 
 // The loader waits for each LoadGameAsset through this flag, cleared however it ends.
 struct Busy {

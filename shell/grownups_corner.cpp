@@ -65,6 +65,17 @@ std::unique_ptr<Sprite> PictureOf(std::shared_ptr<const DecodedImage> image, Vec
     return sprite;
 }
 
+// Shows `image` in `shown` through `picture`, made again only when the image changed; a
+// photo still being read shows the waiting picture.
+void ShowPicture(UIRawImage& shown, std::unique_ptr<Sprite>& picture, std::shared_ptr<const DecodedImage> image) {
+    if (!image) {
+        shown.texture = Art("corner-photo-wait");
+        return;
+    }
+    if (!picture || picture->pixels != image) picture = PictureOf(std::move(image), shown.size);
+    shown.texture = picture.get();
+}
+
 }  // namespace
 
 void ApplySavedVolumes() {
@@ -262,22 +273,14 @@ void GrownUpsCorner::ShowAlbum() {
         if (GameObject* a = Pages[2]->FindChild(arrow)) a->SetActive(pages > 1);
     AlbumPageText->Need<SpriteTextMesh>().text =
         photos.empty() ? "" : std::to_string(albumPage_ + 1) + " / " + std::to_string(pages);
-    pictures_.resize(Slots.size());
-    for (int i = 0; i < perPage; ++i) {
-        const size_t at = static_cast<size_t>(albumPage_ * perPage + i);
-        GameObject& slot = *Slots[static_cast<size_t>(i)];
+    slotPictures_.resize(Slots.size());
+    for (size_t i = 0; i < Slots.size(); ++i) {
+        const size_t at = static_cast<size_t>(albumPage_ * perPage) + i;
+        GameObject& slot = *Slots[i];
         slot.SetActive(at < photos.size());
         if (at >= photos.size()) continue;
         UIRawImage& shown = slot.Child(0).Need<UIRawImage>();
-        auto small = shelf_->Thumbnail(photos[at]);
-        if (!small) {
-            shown.texture = Art("corner-photo-wait");
-            continue;
-        }
-        if (!pictures_[static_cast<size_t>(i)] || pictures_[static_cast<size_t>(i)]->pixels != small) {
-            pictures_[static_cast<size_t>(i)] = PictureOf(small, shown.size);
-        }
-        shown.texture = pictures_[static_cast<size_t>(i)].get();
+        ShowPicture(shown, slotPictures_[i], shelf_->Thumbnail(photos[at]));
     }
     // The next page's pictures are made while this one is looked at.
     for (size_t at = static_cast<size_t>((albumPage_ + 1) * perPage);
@@ -317,15 +320,7 @@ void GrownUpsCorner::ShowBigPhoto() {
     }
     UIRawImage& shown = BigPicture->Need<UIRawImage>();
     auto full = shelf_->Full(bigPhoto_);
-    auto small = full ? full : shelf_->Thumbnail(bigPhoto_);  // the small one stands in meanwhile
-    if (!small) {
-        shown.texture = Art("corner-photo-wait");
-        return;
-    }
-    pictures_.resize(Slots.size() + 1);
-    auto& big = pictures_.back();
-    if (!big || big->pixels != small) big = PictureOf(small, shown.size);
-    shown.texture = big.get();
+    ShowPicture(shown, bigPicture_, full ? full : shelf_->Thumbnail(bigPhoto_));  // the small one stands in meanwhile
 }
 
 void GrownUpsCorner::ClosePhoto() {
@@ -333,6 +328,7 @@ void GrownUpsCorner::ClosePhoto() {
     DeleteConfirm->SetActive(false);
     BigView->SetActive(false);
     BigPicture->Need<UIRawImage>().texture = nullptr;
+    bigPicture_.reset();
 }
 
 void GrownUpsCorner::DeleteAsk() {

@@ -156,7 +156,8 @@ private:
     std::unique_ptr<PhotoShelf> shelf_;
     int albumPage_ = 0;
     std::string bigPhoto_;  ///< the photo shown big, "" for none
-    std::vector<std::unique_ptr<Sprite>> pictures_;  ///< what the slots and the big view show
+    std::vector<std::unique_ptr<Sprite>> slotPictures_;  ///< what the album's slots show
+    std::unique_ptr<Sprite> bigPicture_;                 ///< what the big view shows
     bool left_ = false;
 };
 

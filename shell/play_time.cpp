@@ -152,7 +152,7 @@ Sequence PlayTime::Goodbye() {
     GameObject& card = Runtime::Current().Create("PetGoodbye");
     GameObject& dim = Part(card, "GoodbyeDim", {0.f, 0.f});
     Picture(dim, "menu-dim", kNightOrder);
-    dim.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // the activity under it is over
+    TakeEveryPress(dim);  // the activity under it is over
     Picture(Part(card, "GoodbyePanel", {0.f, 0.2f}), "menu-panel", kNightOrder + 1);
     GameObject& pup = Part(card, "GoodbyePup", {0.f, 0.9f});
     Picture(pup, "corner-pup-sleeping", kPupOrder + 1);
@@ -179,7 +179,7 @@ void SleepingPet::Build() {
     GameObject& screen = Object();
     GameObject& night = Part(screen, "SleepNight", {0.f, 0.f});
     Picture(night, "corner-night", kNightOrder);
-    night.Add<BoxCollider>().size = {17.8f, 10.f, 1.f};  // nothing of the menu can be pressed
+    TakeEveryPress(night);  // nothing of the menu can be pressed
     Picture(Part(screen, "SleepPup", {0.f, -0.6f}), "corner-pup-sleeping", kPupOrder);
     Words(Part(screen, "SleepTitle", {0.f, 3.3f}), ParentText("sleep.title"), 0.55f, kMoon, kNightText);
     Words(Part(screen, "SleepLine", {0.f, 2.5f}), ParentText("sleep.line"), 0.36f, kMoon, kNightText);

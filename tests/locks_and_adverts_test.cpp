@@ -147,13 +147,25 @@ TEST(LocksAndAdvertsTest, AWatchPressWithNoVideoSaysSoAndClosesThePopup) {
     }
 }
 
+// Make-up with the network gone, its lashes' watch button pressed: the popup says "no video".
+struct NoteShowing : Room {
+    NoteShowing() : Room("3makeup", true, &Offline()) {
+        Tap(Find("LockLashes4")->Position());
+        Tap(Find("WatchBtn")->Position());
+    }
+    static const ServiceSettings& Offline() {
+        static const ServiceSettings offline = [] {
+            ServiceSettings s;
+            s.networkReachable = false;
+            return s;
+        }();
+        return offline;
+    }
+};
+
 // Closing the popup while it says "no video" leaves it whole for the next opening.
 TEST(LocksAndAdvertsTest, ClosingThePopupDuringTheNoVideoNoteLeavesItWhole) {
-    ServiceSettings services;
-    services.networkReachable = false;
-    Room room("3makeup", true, &services);
-    room.Tap(Find("LockLashes4")->Position());
-    room.Tap(Find("WatchBtn")->Position());
+    NoteShowing room;
     ASSERT_TRUE(Room::Shown("NoVideo"));
     room.Tap(Find("WatchAdsPopClose")->Position());
     EXPECT_FALSE(Room::Shown("WatchAdsPop"));
@@ -166,11 +178,7 @@ TEST(LocksAndAdvertsTest, ClosingThePopupDuringTheNoVideoNoteLeavesItWhole) {
 
 // The room may go while the note shows (the home button): nothing of it is touched after.
 TEST(LocksAndAdvertsTest, LeavingTheRoomWhileTheNoteShowsIsSafe) {
-    ServiceSettings services;
-    services.networkReachable = false;
-    Room room("3makeup", true, &services);
-    room.Tap(Find("LockLashes4")->Position());
-    room.Tap(Find("WatchBtn")->Position());
+    NoteShowing room;
     ASSERT_TRUE(Room::Shown("NoVideo"));
     room.rt.SceneList().Load("Selection");
     room.Wait(3.0);
