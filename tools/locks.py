@@ -16,24 +16,18 @@ Scene objects named "WatchAdsPopUpControll", "LockAdverts", "UiLayer", "WatchAds
 coin popup shakes the scene's coin counter (tools/coin_counter.py) when the coins are too few.
 """
 
-import json
-import os
+from scene_parts import ENGLISH, HIT
 
 LAYER = 65                      # the dim layer, over the coin counter (60) too
 POPUP, ON_POPUP, POPUP_TEXT = 70, 71, 72
 PADLOCK = 23                    # above the make-up room's circles (22); below every popup
 CONTROLLER = "WatchAdsPopUpControll"
-HIT = 1.5  # the least side of what a small finger presses, world units as shown
 TEXT = "#8E2F55"
 SCREEN_Y = 0.2                  # where the cards stand; a backdrop under one is moved back down
 
 # The keys of the words the popups show for the parent (the child reads the pictures), in
 # the parent's texts (data/texts/).
 NO_VIDEO_WORDS = ["locks.novideo.line1", "locks.novideo.line2"]
-
-
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "texts", "en.json")) as _f:
-    _ENGLISH = json.load(_f)  # the texts a parent reads, by key
 
 
 def _obj(name, pos=(0, 0), active=True, scale=None, comps=None, children=None):
@@ -63,6 +57,11 @@ def _button(target, op, number=0):
 
 def _text(text, size, order=POPUP_TEXT, color=TEXT):
     return {"type": "SpriteTextMesh", "text": text, "color": color, "size": size, "sortingOrder": order}
+
+
+def _words(key, size):
+    """The parent's text of `key`: English in the file, the parent's language once shown."""
+    return [_text(ENGLISH[key], size), {"type": "TranslatedText", "key": key}]
 
 
 def overlay(name, number, size, parent_scale=1.0, coins=False, target=CONTROLLER, op="WatchAdsPopOpen",
@@ -99,8 +98,7 @@ def _card(name, title, children, backdrop):
         kids.append(_obj(name + "Backdrop", (0, -SCREEN_Y), comps=[_sprite("locks-dim", LAYER), _collider(17.8, 10)]))
     kids += [
         _obj(name + "Card", comps=[_sprite("locks-popup", POPUP), _collider(6.4, 4.4)]),
-        _obj(name + "Title", (0, 1.5), comps=[_text(_ENGLISH[title], 0.34),
-                                              {"type": "TranslatedText", "key": title}]),
+        _obj(name + "Title", (0, 1.5), comps=_words(title, 0.34)),
         _obj(name + "Padlock", (0, 0.3), scale=(0.8, 0.8), comps=[_sprite("locks-big-padlock", ON_POPUP)]),
     ] + children
     return _obj(name, (0, SCREEN_Y), active=False, children=kids)
@@ -112,8 +110,8 @@ def _no_video_note():
     top, bottom = NO_VIDEO_WORDS
     return _obj("NoVideo", active=False, comps=[{"type": "AudioSource", "clip": "no"}], children=[
         _obj("NoVideoTv", (0, 0.3), comps=[_sprite("locks-no-video", ON_POPUP)]),
-        _obj("NoVideoWords1", (0, -1.05), comps=[_text(_ENGLISH[top], 0.24), {"type": "TranslatedText", "key": top}]),
-        _obj("NoVideoWords2", (0, -1.45), comps=[_text(_ENGLISH[bottom], 0.24), {"type": "TranslatedText", "key": bottom}]),
+        _obj("NoVideoWords1", (0, -1.05), comps=_words(top, 0.24)),
+        _obj("NoVideoWords2", (0, -1.45), comps=_words(bottom, 0.24)),
     ])
 
 

@@ -1,11 +1,16 @@
 """Pieces the menu scenes are laid out with: objects, sprites, buttons, texts, sounds and the
-dimmed panels. Used by tools/make-mainmenu-scene, make-selection-scene, make-scene7-scene and
-make-coming-soon-scene; the bath lays itself out in tools/make-bath-scene the same way."""
+dimmed panels. Used by tools/make-mainmenu-scene, make-selection-scene, make-scene7-scene,
+make-grownups-scene and make-coming-soon-scene; the activities lay themselves out in their
+own makers the same way, and take from here what every scene shares: the size of a hit
+area, the tools' press boxes and the mark of a screen control."""
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-HIT = 1.5  # the least side of what a small finger presses, world units as shown
+HIT = 1.5  # the least side of what a small finger presses or drags, world units as shown
+# Marks one of the screen's controls, which a photo of the scene leaves out.
+CONTROL = {"type": "OnScreenControl"}
 SCENES = os.path.join(HERE, "..", "data", "scenes")
 with open(os.path.join(HERE, "..", "data", "texts", "en.json")) as _f:
     ENGLISH = json.load(_f)  # the texts a parent reads, by key
@@ -46,6 +51,24 @@ def sprite(name, order, color=None, on=True):
 
 def collider(w, h, offset=(0, 0)):
     c = {"type": "BoxCollider", "size": [w, h, 1]}
+    if offset != (0, 0):
+        c["offset"] = [offset[0], offset[1], 0]
+    return c
+
+
+def hit_side(scale=1.0):
+    """HIT world units in the own units of an object drawn at `scale`, rounded up so that it is
+    never less as shown."""
+    return math.ceil(HIT / scale * 100) / 100
+
+
+def press_box(w, h, scale=1.0, offset=(0, 0)):
+    """A tool's hit area: at least HIT world units square as shown, around its contact collider
+    of w x h (local units). Pressed only: it takes no part in contacts, so nothing the tool
+    works on counts it; it comes after the contact, so a handler that takes "the" collider of
+    a used tool takes the contact and leaves this."""
+    side = hit_side(scale)
+    c = {"type": "BoxCollider", "size": [max(w, side), max(h, side), 1], "isTrigger": False}
     if offset != (0, 0):
         c["offset"] = [offset[0], offset[1], 0]
     return c
