@@ -499,24 +499,23 @@ SettingsStore::Change::~Change() { store_.EndChange(); }
 
 // IMMEDIATE takes the file's write lock at once: what the change reads (a total to compare
 // with a price) is what it writes over, whatever another game does meanwhile.
+// A file that will not give its lock moves the store into memory, where the change begins.
 void SettingsStore::BeginChange() {
     if (changeDepth_++ > 0) return;
-    if (auto error = Exec(db_->conn, "BEGIN IMMEDIATE")) {
-        changeDepth_ = 0;
-        KeepInMemory(*error);
-        changeDepth_ = 1;
-        (void)Exec(db_->conn, "BEGIN");
-    }
+    if (auto error = Exec(db_->conn, "BEGIN IMMEDIATE")) KeepInMemory(*error);
 }
 
+// A commit the file refuses is made again, the whole change, in memory, and committed there.
 void SettingsStore::EndChange() {
-    if (--changeDepth_ > 0) return;
+    if (changeDepth_ > 1) {
+        --changeDepth_;
+        return;
+    }
     if (auto error = Exec(db_->conn, "COMMIT")) {
-        changeDepth_ = 1;  // so that the whole change is made again in memory
         KeepInMemory(*error);
-        changeDepth_ = 0;
         (void)Exec(db_->conn, "COMMIT");
     }
+    changeDepth_ = 0;
     uncommitted_.clear();
 }
 
