@@ -9,7 +9,8 @@
 // How:
 //   - sprite NAME is DATA/art/NAME.svg. Its size is the root <svg> element's width and
 //     height (plain numbers or px; without them the viewBox's), at 100 px per world unit,
-//     read by libxml2's reader, which stops at the root's start tag.
+//     read by libxml2's reader (no network, no entities), which must find the whole
+//     document well formed.
 //     Its pivot is the centre unless DATA/art/NAME.json says {"pivot": [x, y]}, in [0, 1]
 //     of the size from the bottom left.
 //   - clip NAME is DATA/sounds/NAME.ogg, Ogg Vorbis. Its length is vorbisfile's total time:

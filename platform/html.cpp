@@ -25,8 +25,6 @@ xmlParserInputPtr RefuseEntity(const char*, const char*, xmlParserCtxtPtr) { ret
 
 void QuietGenericError(void*, const char*, ...) {}
 
-void SetUpParserOnce() { SetUpXmlParser(); }
-
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
 
 // The parser reads lengths as int; what is longer is read up to INT_MAX.
@@ -77,7 +75,7 @@ std::optional<HtmlNode> HtmlNode::FirstChild() const {
 std::string HtmlNode::TextContent() const { return Take(xmlNodeGetContent(AsNode(node_))); }
 
 HtmlDocument HtmlDocument::Parse(std::string_view bytes) {
-    SetUpParserOnce();
+    SetUpXmlParser();
     bytes = Readable(bytes);
     htmlDocPtr doc = htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8", kParseOptions);
     return HtmlDocument(doc);

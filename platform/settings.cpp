@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <chrono>
 #include <climits>
@@ -405,10 +404,12 @@ Opened ReplaceDamaged(const std::string& path, const std::string& why) {
     return fresh;
 }
 
-enum class FileKind { Missing, Empty, Database, NotADatabase, NotAFile };
+// ForSqlite: no file yet, an empty one, one with a database's header, or one that cannot be
+// looked at; SQLite opens each and says what is wrong with it.
+enum class FileKind { ForSqlite, NotADatabase, NotAFile };
 
 struct Inspected {
-    FileKind kind = FileKind::Missing;
+    FileKind kind = FileKind::ForSqlite;
     std::string what;  ///< for NotAFile: "a directory", "a FIFO", ...
 };
 
@@ -425,16 +426,14 @@ const char* TypeName(mode_t mode) {
 // hang the game. A file that cannot be looked at is left to SQLite, which says why.
 Inspected Inspect(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {errno == ENOENT ? FileKind::Missing : FileKind::Database, ""};
+    if (::stat(path.c_str(), &st) != 0) return {};
     if (!S_ISREG(st.st_mode)) return {FileKind::NotAFile, TypeName(st.st_mode)};
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {FileKind::Database, ""};
-    Inspected out{FileKind::Database, ""};
+    if (fd < 0) return {};
+    Inspected out;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         out = {FileKind::NotAFile, TypeName(st.st_mode)};
-    } else if (st.st_size == 0) {
-        out.kind = FileKind::Empty;
-    } else {
+    } else if (st.st_size > 0) {
         static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                              'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
         char head[sizeof kHeader] = {};
@@ -499,24 +498,23 @@ SettingsStore::Change::~Change() { store_.EndChange(); }
 
 // IMMEDIATE takes the file's write lock at once: what the change reads (a total to compare
 // with a price) is what it writes over, whatever another game does meanwhile.
+// A file that will not give its lock moves the store into memory, where the change begins.
 void SettingsStore::BeginChange() {
     if (changeDepth_++ > 0) return;
-    if (auto error = Exec(db_->conn, "BEGIN IMMEDIATE")) {
-        changeDepth_ = 0;
-        KeepInMemory(*error);
-        changeDepth_ = 1;
-        (void)Exec(db_->conn, "BEGIN");
-    }
+    if (auto error = Exec(db_->conn, "BEGIN IMMEDIATE")) KeepInMemory(*error);
 }
 
+// A commit the file refuses is made again, the whole change, in memory, and committed there.
 void SettingsStore::EndChange() {
-    if (--changeDepth_ > 0) return;
+    if (changeDepth_ > 1) {
+        --changeDepth_;
+        return;
+    }
     if (auto error = Exec(db_->conn, "COMMIT")) {
-        changeDepth_ = 1;  // so that the whole change is made again in memory
         KeepInMemory(*error);
-        changeDepth_ = 0;
         (void)Exec(db_->conn, "COMMIT");
     }
+    changeDepth_ = 0;
     uncommitted_.clear();
 }
 

@@ -187,13 +187,13 @@ void SimulatedVideoNetwork::Show(const std::string& placement, std::function<voi
 }
 
 void SimulatedVideoNetwork::FrameStart(Runtime& rt) {
-    now_ = rt.Time().realtime;
+    const double now = rt.Time().realtime;
     for (size_t n = due_.size(); n > 0; --n) {
         auto result = std::move(due_.front());
         due_.pop_front();
         result();
     }
-    if (overlay_ && !ended_ && CountDown(*overlay_, behaviour_.videoSeconds - (now_ - shownAt_))) {
+    if (overlay_ && !ended_ && CountDown(*overlay_, behaviour_.videoSeconds - (now - shownAt_))) {
         ended_ = true;
         if (behaviour_.result == "Finished") SayRewardEarned(*overlay_);
     }

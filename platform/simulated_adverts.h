@@ -100,7 +100,6 @@ private:
     std::deque<std::function<void()>> due_;
     std::function<void(ShowResult)> done_;  ///< the result callback of the showing video
     GameObject* overlay_ = nullptr;
-    double now_ = 0.0;     ///< real time of the last frame start
     double shownAt_ = 0.0;
     bool ended_ = false;   ///< the countdown of the showing video has ended
     float savedTimeScale_ = 1.f;

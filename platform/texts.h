@@ -54,7 +54,7 @@ private:
     std::string language_ = kEnglish;  ///< the chosen language
     Texts chosen_;                    ///< its texts (empty for English: English is looked up)
     std::optional<Texts> english_;    ///< read at first use
-    std::map<std::string, std::string, std::less<>> missing_;  ///< keys told of once, shown as themselves
+    Texts missing_;                   ///< keys told of once, shown as themselves
     int version_ = 0;
 };
 
