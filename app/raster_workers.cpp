@@ -53,10 +53,10 @@ std::optional<Raster> RasterWorkers::TakeBy(const PictureKey& key, Clock::time_p
     return r;
 }
 
-std::optional<std::pair<PictureKey, Raster>> RasterWorkers::TakeFinishedAhead() {
+std::optional<std::pair<PictureKey, Raster>> RasterWorkers::TakeFinishedAhead(const std::set<PictureKey>& left) {
     std::lock_guard lock(mutex_);
     for (auto it = work_.begin(); it != work_.end(); ++it) {
-        if (it->second.now || it->second.state != State::Finished) continue;
+        if (it->second.now || it->second.state != State::Finished || left.count(it->first)) continue;
         std::pair<PictureKey, Raster> out{it->first, it->second.raster};
         work_.erase(it);
         return out;

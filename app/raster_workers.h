@@ -59,8 +59,9 @@ public:
     /// Waits until the raster of `key` is finished or `deadline` passes, and hands it over;
     /// nothing when it is not finished by then or was never asked for (that returns at once).
     std::optional<Raster> TakeBy(const PictureKey& key, Clock::time_point deadline);
-    /// Hands over one finished raster asked for only ahead (the oldest key first), if any.
-    std::optional<std::pair<PictureKey, Raster>> TakeFinishedAhead();
+    /// Hands over one finished raster asked for only ahead (the oldest key first), if any;
+    /// those of `left` stay for TakeBy.
+    std::optional<std::pair<PictureKey, Raster>> TakeFinishedAhead(const std::set<PictureKey>& left = {});
     /// Drops the work asked for only ahead whose key is not in `expected`.
     void KeepOnly(const std::set<PictureKey>& expected);
     /// True when `key` is queued, being made or finished.

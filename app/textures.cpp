@@ -305,7 +305,9 @@ void TextureCache::UploadAhead() {
     constexpr size_t kBytesPerFrame = 1 << 20;
     size_t copied = 0;
     while (copied < kBytesPerFrame) {
-        auto made = workers_->TakeFinishedAhead();
+        // A size a sprite stands in for is taken where the frame's looks are, so that the
+        // sprite draws again in the frame its size arrives.
+        auto made = workers_->TakeFinishedAhead(stoodIn_);
         if (!made) return;
         if (made->second.surface) copied += static_cast<size_t>(made->second.surface->pitch) * made->second.surface->h;
         Store(made->first, made->second);

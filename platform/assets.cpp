@@ -146,6 +146,55 @@ bool PlainPixels(const std::string& value) {
 }
 }  // namespace
 
+namespace {
+bool RasterizerSpace(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
+
+// A start tag as the rasterizer reads the document: a tag runs from a '<' outside a tag to
+// the next '>', whatever a quote or a comment says; its name runs to the first white space;
+// end tags and tags of a '?' or a '!' are not elements to it.
+struct RasterizerTag {
+    std::string_view name, attributes;
+};
+
+std::vector<RasterizerTag> RasterizerStartTags(std::string_view text) {
+    std::vector<RasterizerTag> tags;
+    for (size_t open = text.find('<'); open != std::string_view::npos;) {
+        const size_t close = text.find('>', open + 1);
+        std::string_view tag = text.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+        while (!tag.empty() && RasterizerSpace(tag.front())) tag.remove_prefix(1);
+        if (!tag.empty() && tag.front() != '/' && tag.front() != '?' && tag.front() != '!') {
+            size_t end = 0;
+            while (end < tag.size() && !RasterizerSpace(tag[end])) ++end;
+            tags.push_back({tag.substr(0, end), tag.substr(std::min(end + 1, tag.size()))});
+        }
+        if (close == std::string_view::npos) break;
+        open = text.find('<', close + 1);
+    }
+    return tags;
+}
+
+// A tag's attributes as the rasterizer reads them, in order: a name runs to white space or
+// '=', its value from the next quote to the same quote again.
+std::vector<std::pair<std::string_view, std::string_view>> RasterizerAttributes(std::string_view s) {
+    std::vector<std::pair<std::string_view, std::string_view>> read;
+    size_t i = 0;
+    while (true) {
+        while (i < s.size() && RasterizerSpace(s[i])) ++i;
+        if (i == s.size() || s[i] == '/') break;
+        const size_t name = i;
+        while (i < s.size() && !RasterizerSpace(s[i]) && s[i] != '=') ++i;
+        const std::string_view key = s.substr(name, i - name);
+        const size_t quote = s.find_first_of("\"'", std::min(i + 1, s.size()));
+        if (quote == std::string_view::npos) break;
+        const size_t end = s.find(s[quote], quote + 1);
+        read.emplace_back(key, s.substr(quote + 1, end == std::string_view::npos ? end : end - quote - 1));
+        if (end == std::string_view::npos) break;
+        i = end + 1;
+    }
+    return read;
+}
+}  // namespace
+
 bool SvgDrawnAsMeasured(std::string_view text) {
     std::string error;
     const auto attributes = RootAttributes(text, error);
@@ -154,9 +203,25 @@ bool SvgDrawnAsMeasured(std::string_view text) {
         auto it = attributes->find(key);
         if (it == attributes->end() || !PlainPixels(it->second)) return false;
     }
-    // One <svg> element: the root's start tag is the text's first.
-    const size_t first = text.find("<svg");
-    return first != std::string_view::npos && text.find("<svg", first + 4) == std::string_view::npos;
+    // The rasterizer takes the size of every <svg> element it sees, so the root must be the
+    // first element it meets and the only <svg>; an element before it (a <defs> inside a
+    // comment) would make it skip the root.
+    const std::vector<RasterizerTag> tags = RasterizerStartTags(text);
+    if (tags.empty() || tags.front().name != "svg" ||
+        std::count_if(tags.begin(), tags.end(), [](const RasterizerTag& t) { return t.name == "svg"; }) != 1)
+        return false;
+    // It must read the same width and height: unexpanded (no character reference), before a
+    // viewBox (one it cannot read ends its reading of the tag) and among the first attributes
+    // (it keeps only so many).
+    constexpr size_t kAttributesItKeeps = 64;
+    const auto read = RasterizerAttributes(tags.front().attributes);
+    bool width = false, height = false;
+    for (size_t i = 0; i < std::min(read.size(), kAttributesItKeeps) && read[i].first != "viewBox"; ++i) {
+        const auto& [name, value] = read[i];
+        if (name == "width") width = value == attributes->at("width");
+        if (name == "height") height = value == attributes->at("height");
+    }
+    return width && height;
 }
 
 std::optional<float> OggVorbisLength(const std::string& path, std::string& error) {

@@ -91,16 +91,13 @@ protected:
     bool PlayUntil(Done done) {
         return apptest::PlayUntil(rt, [&] { live->Draw(rt); }, done);
     }
-    // The hall shown, and what may come after it made ahead and uploaded (a frame uploads at
-    // least one picture made ahead).
+    // The hall shown, and what may come after it made ahead and uploaded (the hall's, the
+    // garden's and the flag: frames upload what the workers have finished).
     void ShowHallWithArtAhead() {
         Switch("Hall");
         bool shown = false;
         ASSERT_TRUE(PlayUntil([&] { return (shown = shown || live->Draw(rt)) && Rasterized("garden") && Rasterized("flag"); }));
-        for (int frame = 0; frame < 2; ++frame) {
-            rt.Frame(Runtime::kFrameTime);
-            ASSERT_TRUE(live->Draw(rt));
-        }
+        ASSERT_TRUE(PlayUntil([&] { return live->GetPainter().Textures().Size() == 3u; }));
     }
     void Switch(const char* scene) {
         rt.SceneList().Load(scene);

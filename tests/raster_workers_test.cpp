@@ -109,21 +109,24 @@ TEST_F(RasterWorkersTest, WorkNoLongerExpectedIsLetGoUnlessAFrameWaitsForIt) {
 }
 
 // Art made ahead is uploaded between frames: only finished work asked for ahead comes out
-// unasked, never what a frame waits for.
+// unasked, never what a frame waits for nor what is left for a frame to take.
 TEST_F(RasterWorkersTest, OnlyFinishedWorkAskedAheadIsHandedOverUnasked) {
     job.Open();
     workers.Ask(Key("now"), true);
+    workers.Ask(Key("left"), false);
     workers.Ask(Key("ahead"), false);
+    const std::set<PictureKey> left = {Key("left")};
     std::optional<std::pair<PictureKey, Raster>> got;
     for (int i = 0; i < 10'000 && !got; ++i) {
-        got = workers.TakeFinishedAhead();
+        got = workers.TakeFinishedAhead(left);
         if (!got) std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(got->first.path, "ahead");
     SDL_FreeSurface(got->second.surface);
-    EXPECT_FALSE(workers.TakeFinishedAhead());
+    EXPECT_FALSE(workers.TakeFinishedAhead(left));
     EXPECT_TRUE(Take("now"));
+    EXPECT_TRUE(Take("left"));
 }
 
 }  // namespace

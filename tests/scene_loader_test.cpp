@@ -651,6 +651,31 @@ TEST(SvgSizeTest, WidthAndHeightElseTheViewBox) {
     EXPECT_EQ(error, "the root element is <html>, not <svg>");
 }
 
+// The rasterizer reads a document its own way; a picture it would find no size in is never
+// handed to it (it would draw nothing and keep what it parsed).
+TEST(SvgSizeTest, OnlyAPictureTheRasterizerMeasuresTheSameIsDrawn) {
+    struct Case {
+        std::string text;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {Svg(R"(width="20" height="10px" viewBox="0 0 20 10")"), true},
+        {Svg(R"(width = '20' style="fill:red" height="10")"), true},
+        {Svg(R"(width="2cm" height="10")"), false},
+        {Svg(R"(viewBox="0 0 20 10")"), false},
+        {Svg(R"(viewBox="0 0 11" width="20" height="10")"), false},
+        {Svg(R"(width="&#50;0" height="10")"), false},
+        {"<svg width='10' height='10'><!-- > < svg width='0' > --></svg>", false},
+        {"<!-- > <defs > --><svg width='10' height='10'/>", false},
+        {"<svg width='10' height='10'><svg width='0' height='0'/></svg>", false},
+        {"<!-- <svg width='0' --><svg width='10' height='10'/>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SvgDrawnAsMeasured(c.text), c.drawn);
+    }
+}
+
 TEST(OggLengthTest, LastGranuleOverTheSampleRate) {
     const fs::path dir = fs::temp_directory_path() / ("pawlour-ogg-" + std::to_string(::getpid()));
     const std::string whole = TwoSecondOgg();
