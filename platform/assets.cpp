@@ -144,9 +144,7 @@ bool PlainPixels(const std::string& value) {
     float v = 0.f;
     return digits > 0 && digits <= 7 && (unit.empty() || unit == "px") && ParseNumber(value, v) && v > 0.f;
 }
-}  // namespace
 
-namespace {
 bool RasterizerSpace(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
 
 // A start tag as the rasterizer reads the document: a tag runs from a '<' outside a tag to

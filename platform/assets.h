@@ -109,10 +109,12 @@ bool ShownByCode(std::initializer_list<CodeSprite> sprites);
 [[nodiscard]] std::optional<Vec2> SvgPixelSize(std::string_view text, std::string& error);
 
 /// Whether the SVG rasterizer will find in `text` the size SvgPixelSize finds, so that a
-/// picture it is handed is drawn, never refused: a well-formed document with one <svg>
-/// element whose width and height are plain positive numbers of pixels (digits, a fraction,
-/// "px"). The rasterizer ends a tag at its first '>', reads every <svg> element as the
-/// picture's own and its numbers its own way; the game's own art is always written so.
+/// picture it is handed is drawn, never refused: a well-formed document whose root <svg> has
+/// a width and height of plain positive numbers of pixels (digits, a fraction, "px"), read
+/// the same by the rasterizer. That one ends a tag at its first '>' (in a comment too), takes
+/// every <svg> tag it sees for the picture's own, expands no reference and stops reading a tag
+/// at a viewBox it cannot read: the root must be the first and only <svg> tag it sees, with
+/// the width and height before any viewBox. The game's own art is always written so.
 [[nodiscard]] bool SvgDrawnAsMeasured(std::string_view text);
 
 /// Length in seconds of the Ogg Vorbis file at `path`. Nothing, with the reason in `error`,
