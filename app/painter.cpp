@@ -29,6 +29,7 @@ struct Painter::Item {
     int order;   ///< sorting order
     int rank;    ///< hierarchy order of its object
     const Component* component;
+    size_t live = 0;  ///< a particle system's: its slot in live_
 };
 
 // Everything of one drawn thing that decides its pixels. Two frames whose lists of looks are
@@ -280,6 +281,9 @@ bool Painter::Draw(const Runtime& rt, int width, int height) {
 
 bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     Collect(rt);
+    // Sizes made since the last frame arrive before the looks are taken: a sprite that stood
+    // in for one looks different now.
+    textures_.UploadStandIns();
     TakeLooks(rt, width, height, looks_);
     if (!drawnLooks_.empty() && looks_ == drawnLooks_) {
         waitedForArt_ = false;
@@ -287,11 +291,11 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
     }
     if (!PrepareArt(rt, width, height)) return false;
     MatchLastFrame();
-    KeepStillPart(rt, width, height, StillItems());
+    KeepStillPart(width, height, StillItems());
     std::vector<char> rest(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) rest[i] = !inCache_[i];
     if (!cached_.empty()) ++framesOverStill_;
-    if (!partial_ || !DrawChangedPart(rt, width, height, rest)) DrawWhole(rt, width, height, rest);
+    if (!partial_ || !DrawChangedPart(width, height, rest)) DrawWhole(width, height, rest);
     EndPaint();
     std::swap(looks_, drawnLooks_);
     return true;
@@ -300,7 +304,7 @@ bool Painter::DrawIfChanged(const Runtime& rt, int width, int height) {
 // What has stood still for two frames goes into the cache (what moves every other frame
 // would make the cache cost a copy more), as long as the rest can be drawn over it. A cache
 // that still fits is kept unless the still part has grown well beyond it.
-void Painter::KeepStillPart(const Runtime& rt, int width, int height, const std::vector<char>& still) {
+void Painter::KeepStillPart(int width, int height, const std::vector<char>& still) {
     std::vector<char> layer(items_.size(), 0);
     for (size_t i = 0; i < items_.size(); ++i)
         layer[i] = still[i] && std::binary_search(stillBefore_.begin(), stillBefore_.end(), items_[i].component);
@@ -309,7 +313,7 @@ void Painter::KeepStillPart(const Runtime& rt, int width, int height, const std:
     if (!fits || layered > cached_.size() + kCacheGrowth) {
         MakeLayerable(layer);
         const auto kept = static_cast<size_t>(std::count(layer.begin(), layer.end(), 1));
-        if (!fits || kept > cached_.size() + kCacheGrowth) BuildCache(rt, width, height, layer);
+        if (!fits || kept > cached_.size() + kCacheGrowth) BuildCache(width, height, layer);
     }
     stillBefore_.clear();
     for (size_t i = 0; i < items_.size(); ++i)
@@ -318,14 +322,14 @@ void Painter::KeepStillPart(const Runtime& rt, int width, int height, const std:
 }
 
 // Draws the whole output: the kept still part and `rest` over it, or every item.
-void Painter::DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
+void Painter::DrawWhole(int width, int height, const std::vector<char>& rest) {
     if (cached_.empty()) {
-        PaintItems(rt, width, height, {});
+        PaintItems(width, height, {});
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-        PaintOver(rt, rest);
+        PaintOver(rest);
     }
     area_.assign(1, SDL_Rect{0, 0, width, height});
 }
@@ -373,13 +377,13 @@ void Add(std::vector<SDL_Rect>& area, SDL_Rect r) {
 // Draws the frame again only inside the rectangles where it changed: the kept still part
 // there and the items of `rest` over it. False, having drawn nothing, when ChangedArea finds
 // that the whole output is to be drawn.
-bool Painter::DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest) {
+bool Painter::DrawChangedPart(int width, int height, const std::vector<char>& rest) {
     std::vector<SDL_FRect> bounds(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) bounds[i] = ItemBounds(items_[i]);
     const bool part = ChangedArea(bounds, width, height, rest);
     if (part) {
         drawn_ = 0;
-        for (const SDL_Rect& rect : area_) PaintArea(rt, rect, bounds, rest);
+        for (const SDL_Rect& rect : area_) PaintArea(rect, bounds, rest);
     }
     drawnBounds_ = std::move(bounds);
     return part;
@@ -392,10 +396,7 @@ bool Painter::DrawChangedPart(const Runtime& rt, int width, int height, const st
 // half of the output changed.
 bool Painter::ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest) {
     area_.clear();
-    const auto lead = static_cast<std::ptrdiff_t>(lead_);
-    if (drawnLooks_.size() != lead_ + drawnBounds_.size() ||
-        !std::equal(looks_.begin(), looks_.begin() + lead, drawnLooks_.begin()))
-        return false;
+    if (drawnLooks_.size() != lead_ + drawnBounds_.size() || !SameOutputAsLastDrawn()) return false;
     std::vector<char> seen(drawnBounds_.size(), 0);
     std::optional<size_t> lastStill;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -476,8 +477,7 @@ bool Painter::CutsExactly(const Item& item) {
 
 // Draws the part of the frame inside `rect`, cut to it: the kept still part there (or the
 // bars and the background), then every item of `rest` that reaches into it.
-void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
-                        const std::vector<char>& rest) {
+void Painter::PaintArea(const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds, const std::vector<char>& rest) {
     const PixelRect& pic = map_.Picture();
     const SDL_Rect picture = Snapped(pic.x, pic.y, pic.w, pic.h);
     SDL_Rect inside{};
@@ -501,7 +501,7 @@ void Painter::PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vect
         const SDL_FRect cut{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
                             static_cast<float>(inside.h)};
         for (size_t i = 0; i < items_.size(); ++i)
-            if (rest[i] && Overlap(bounds[i], cut)) DrawItem(items_[i], rt);
+            if (rest[i] && Overlap(bounds[i], cut)) DrawItem(items_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -516,13 +516,18 @@ void Painter::MatchLastFrame() {
         if (auto it = before.find(items_[i].component); it != before.end()) matched_[i] = it->second;
 }
 
+// Whether the output's size, the view and the masks are those of the last frame drawn.
+bool Painter::SameOutputAsLastDrawn() const {
+    const auto lead = static_cast<std::ptrdiff_t>(lead_);
+    return drawnLooks_.size() >= lead_ &&
+           std::equal(looks_.begin(), looks_.begin() + lead, drawnLooks_.begin(), drawnLooks_.begin() + lead);
+}
+
 // Which items look as they did in the last frame drawn; none when the output or a mask
 // changed.
 std::vector<char> Painter::StillItems() const {
     std::vector<char> still(items_.size(), 0);
-    if (drawnLooks_.size() < lead_ || !std::equal(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_),
-                                                   drawnLooks_.begin(), drawnLooks_.begin() + static_cast<std::ptrdiff_t>(lead_)))
-        return still;
+    if (!SameOutputAsLastDrawn()) return still;
     for (size_t i = 0; i < items_.size(); ++i)
         still[i] = matched_[i] != kNew && drawnLooks_[lead_ + matched_[i]] == looks_[lead_ + i];
     return still;
@@ -579,7 +584,7 @@ void Painter::MakeLayerable(std::vector<char>& layer) {
 }
 
 // Draws the items of `layer` into the cache, or empties it when there are none.
-void Painter::BuildCache(const Runtime& rt, int width, int height, const std::vector<char>& layer) {
+void Painter::BuildCache(int width, int height, const std::vector<char>& layer) {
     cached_.clear();
     inCache_.assign(items_.size(), 0);
     if (std::find(layer.begin(), layer.end(), 1) == layer.end()) return;
@@ -593,7 +598,7 @@ void Painter::BuildCache(const Runtime& rt, int width, int height, const std::ve
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, cache_);
-    PaintItems(rt, width, height, layer);
+    PaintItems(width, height, layer);
     SDL_SetRenderTarget(renderer_, previous);
     cacheLead_.assign(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(lead_));
     for (size_t i = 0; i < items_.size(); ++i)
@@ -610,7 +615,6 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
     frame.extra = height;
     const CameraView view = CameraView::Of(rt);
     frame.world[3] = glm::vec4(view.centre, view.halfHeight, view.aspect);
-    textures_.UploadStandIns();
     out.push_back(frame);
     lead_ = 1 + masks_.size();
     for (const Component* c : masks_) {
@@ -640,8 +644,7 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
             }
             case Item::Kind::Particles: {
                 // Live particles move with time: a frame with any is never the same.
-                LiveParticles(static_cast<const ParticleSystem&>(*item.component), rt.Time().time, particles_);
-                look.extra = particles_.empty() ? 0 : static_cast<int>(rt.Time().frameCount);
+                look.extra = live_[item.live].empty() ? 0 : static_cast<int>(rt.Time().frameCount);
                 break;
             }
             case Item::Kind::Text:
@@ -666,7 +669,7 @@ void Painter::TakeLooks(const Runtime& rt, int width, int height, std::vector<Lo
 // Draws the collected items.
 bool Painter::Paint(const Runtime& rt, int width, int height) {
     if (!PrepareArt(rt, width, height)) return false;
-    PaintItems(rt, width, height, {});
+    PaintItems(width, height, {});
     EndPaint();
     return true;
 }
@@ -695,7 +698,7 @@ bool Painter::PrepareArt(const Runtime& rt, int width, int height) {
 
 // Draws the bars, the background and the items that `only` marks (every item when it is
 // empty).
-void Painter::PaintItems(const Runtime& rt, int width, int height, const std::vector<char>& only) {
+void Painter::PaintItems(int width, int height, const std::vector<char>& only) {
     const PixelRect& pic = map_.Picture();
     const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
     // The bars black and the picture its background colour, unless an opaque backdrop
@@ -713,16 +716,16 @@ void Painter::PaintItems(const Runtime& rt, int width, int height, const std::ve
         SDL_RenderFillRect(renderer_, &clip);
     }
     drawn_ = 0;
-    PaintOver(rt, only);
+    PaintOver(only);
 }
 
 // Draws the items that `only` marks (every item when it is empty) over what is there.
-void Painter::PaintOver(const Runtime& rt, const std::vector<char>& only) {
+void Painter::PaintOver(const std::vector<char>& only) {
     const PixelRect& pic = map_.Picture();
     const SDL_Rect clip = Snapped(pic.x, pic.y, pic.w, pic.h);
     SDL_RenderSetClipRect(renderer_, &clip);
     for (size_t i = 0; i < items_.size(); ++i)
-        if (only.empty() || only[i]) DrawItem(items_[i], rt);
+        if (only.empty() || only[i]) DrawItem(items_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -771,7 +774,6 @@ void Painter::PlanAhead(const Runtime& rt) {
 }
 
 void Painter::Collect(const Runtime& rt) {
-    now_ = rt.Time().time;
     items_.clear();
     masks_.clear();
     int rank = 0;
@@ -779,6 +781,14 @@ void Painter::Collect(const Runtime& rt) {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.rank < b.rank;
     });
+    // The looks, the bounds and every cut of the frame ask for the same particles.
+    size_t systems = 0;
+    for (Item& item : items_) {
+        if (item.kind != Item::Kind::Particles) continue;
+        if (live_.size() <= systems) live_.emplace_back();
+        item.live = systems++;
+        LiveParticles(static_cast<const ParticleSystem&>(*item.component), rt.Time().time, live_[item.live]);
+    }
 }
 
 void Painter::Visit(const GameObject& o, int& rank) {
@@ -806,10 +816,10 @@ void Painter::Visit(const GameObject& o, int& rank) {
     for (const GameObject* child : o.Children()) Visit(*child, rank);
 }
 
-void Painter::DrawItem(const Item& item, const Runtime& rt) {
+void Painter::DrawItem(const Item& item) {
     switch (item.kind) {
         case Item::Kind::Sprite: DrawSprite(item); break;
-        case Item::Kind::Particles: DrawParticles(item, rt); break;
+        case Item::Kind::Particles: DrawParticles(item); break;
         case Item::Kind::Text: DrawText(item); break;
         case Item::Kind::Image: {
             const auto& ri = static_cast<const UIRawImage&>(*item.component);
@@ -840,29 +850,29 @@ const Picture* Painter::SpritePicture(const SpriteDisplay& sd, Placement& p, Vec
     p = Place(sd.Object().LocalToWorld(), sprite.size, sprite.pivot, sd.flipX, map_, {});
     if (!p.visible || !Overlaps(Bounds(p), map_.Picture())) return nullptr;
     PictureKey key;
-    const Picture* pic = Art(sprite.path, sprite.size, p.scale, key);
+    bool standIn = false;
+    const Picture* pic = Art(sprite.path, sprite.size, p.scale, key, &standIn);
     if (!pic) return nullptr;
     content = ContentPixels(key, *pic, sprite.size);
-    if (sceneArt_) {
-        // Bounds, cuts and the copy itself all ask: the sprite is noted once.
-        if (key != ShownArtKey(sprite.path, sprite.size, map_.PixelsPerUnit(), p.scale) &&
-            std::find(standIns_.begin(), standIns_.end(), &sd) == standIns_.end())
-            standIns_.push_back(&sd);
-        p = AtRasterSize(p, content);
-    }
+    // Bounds, cuts and the copy itself all ask: the sprite is noted once.
+    if (standIn && std::find(standIns_.begin(), standIns_.end(), &sd) == standIns_.end()) standIns_.push_back(&sd);
+    if (sceneArt_) p = AtRasterSize(p, content);
     return pic;
 }
 
 // The picture of art `size` world units large shown at `scale` times that, and its key: as
-// the live picture shows it (its shown scale's raster, or a stand-in while that is made),
-// or at the exact size for screenshots and photos.
-const Picture* Painter::Art(const std::string& path, Vec2 size, float scale, PictureKey& key) {
+// the live picture shows it (its shown scale's raster, or a stand-in while that is made, in
+// which case `standIn` is set), or at the exact size for screenshots and photos.
+const Picture* Painter::Art(const std::string& path, Vec2 size, float scale, PictureKey& key, bool* standIn) {
     if (!sceneArt_) {
         key = ArtKey(path, size, map_.PixelsPerUnit(), scale);
         return textures_.Get(key);
     }
-    key = ShownArtKey(path, size, map_.PixelsPerUnit(), scale);
-    return textures_.GetNearest(key);
+    const PictureKey shown = ShownArtKey(path, size, map_.PixelsPerUnit(), scale);
+    key = shown;
+    const Picture* pic = textures_.GetNearest(key);
+    if (standIn) *standIn = key != shown;
+    return pic;
 }
 
 // Whether `item` paints every pixel of the picture over what lies beneath: an opaque
@@ -1063,12 +1073,20 @@ bool HasShape(const ParticleSystem& ps) { return ps.sprite && ps.sprite->size.x 
 Vec2 ParticleShape(const ParticleSystem& ps) {
     return HasShape(ps) ? ps.sprite->size / std::max(ps.sprite->size.x, ps.sprite->size.y) : Vec2{1.f, 1.f};
 }
+
+// The pixels of a particle of `shape` on `map`; none when it is not seen.
+std::optional<SDL_FRect> ParticlePixels(const Particle& part, Vec2 shape, const ScreenMap& map) {
+    const float side = part.size * map.PixelsPerUnit();
+    if (!(side > 0.f) || Channel(part.color.a) == 0) return std::nullopt;
+    const Vec2 at = map.ToPixel(part.position);
+    return SDL_FRect{at.x - side * shape.x * 0.5f, at.y - side * shape.y * 0.5f, side * shape.x, side * shape.y};
+}
 }  // namespace
 
-void Painter::DrawParticles(const Item& item, const Runtime& rt) {
+void Painter::DrawParticles(const Item& item) {
     const auto& ps = static_cast<const ParticleSystem&>(*item.component);
-    LiveParticles(ps, rt.Time().time, particles_);
-    if (particles_.empty()) return;
+    const std::vector<Particle>& particles = live_[item.live];
+    if (particles.empty()) return;
     const float ppu = map_.PixelsPerUnit();
     const Vec2 shape = ParticleShape(ps);
     const Picture* pic = nullptr;
@@ -1080,12 +1098,11 @@ void Painter::DrawParticles(const Item& item, const Runtime& rt) {
     }
     if (!pic) return;
     const PixelRect& area = map_.Picture();
-    for (const Particle& part : particles_) {
-        const float side = part.size * ppu;
-        if (!(side > 0.f) || Channel(part.color.a) == 0) continue;
-        const Vec2 at = map_.ToPixel(part.position);
+    for (const Particle& part : particles) {
+        const std::optional<SDL_FRect> pixels = ParticlePixels(part, shape, map_);
+        if (!pixels) continue;
         Placement p;
-        p.dst = {at.x - side * shape.x * 0.5f, at.y - side * shape.y * 0.5f, side * shape.x, side * shape.y};
+        p.dst = *pixels;
         if (!Overlaps(p.dst, area)) continue;
         Blit(renderer_, static_cast<SDL_ScaleMode>(scaled_), *pic, p, part.color);
         ++drawn_;
@@ -1157,18 +1174,13 @@ SDL_FRect Painter::ItemBounds(const Item& item) {
             break;
         }
         case Item::Kind::Particles: {
-            const auto& ps = static_cast<const ParticleSystem&>(*item.component);
-            LiveParticles(ps, now_, particles_);
-            const Vec2 shape = ParticleShape(ps);
-            const float ppu = map_.PixelsPerUnit();
+            const Vec2 shape = ParticleShape(static_cast<const ParticleSystem&>(*item.component));
             float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (const Particle& part : particles_) {
-                const float side = part.size * ppu;
-                if (!(side > 0.f) || Channel(part.color.a) == 0) continue;
-                const Vec2 at = map_.ToPixel(part.position);
-                const Vec2 half = side * shape * 0.5f;
-                x0 = std::min(x0, at.x - half.x), y0 = std::min(y0, at.y - half.y);
-                x1 = std::max(x1, at.x + half.x), y1 = std::max(y1, at.y + half.y);
+            for (const Particle& part : live_[item.live]) {
+                const std::optional<SDL_FRect> p = ParticlePixels(part, shape, map_);
+                if (!p) continue;
+                x0 = std::min(x0, p->x), y0 = std::min(y0, p->y);
+                x1 = std::max(x1, p->x + p->w), y1 = std::max(y1, p->y + p->h);
             }
             if (!(x0 < x1 && y0 < y1) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return none;
             b = {x0, y0, x1 - x0, y1 - y0};

@@ -120,34 +120,34 @@ private:
     void Collect(const Runtime& rt);
     bool Paint(const Runtime& rt, int width, int height);
     bool PrepareArt(const Runtime& rt, int width, int height);
-    void PaintItems(const Runtime& rt, int width, int height, const std::vector<char>& only);
-    void PaintOver(const Runtime& rt, const std::vector<char>& only);
+    void PaintItems(int width, int height, const std::vector<char>& only);
+    void PaintOver(const std::vector<char>& only);
     void EndPaint();
     void MatchLastFrame();
+    [[nodiscard]] bool SameOutputAsLastDrawn() const;
     [[nodiscard]] std::vector<char> StillItems() const;
-    void KeepStillPart(const Runtime& rt, int width, int height, const std::vector<char>& still);
-    void DrawWhole(const Runtime& rt, int width, int height, const std::vector<char>& rest);
-    bool DrawChangedPart(const Runtime& rt, int width, int height, const std::vector<char>& rest);
+    void KeepStillPart(int width, int height, const std::vector<char>& still);
+    void DrawWhole(int width, int height, const std::vector<char>& rest);
+    bool DrawChangedPart(int width, int height, const std::vector<char>& rest);
     bool ChangedArea(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
     void WidenOverUncut(const std::vector<SDL_FRect>& bounds, int width, int height, const std::vector<char>& rest);
-    void PaintArea(const Runtime& rt, const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds,
-                   const std::vector<char>& rest);
+    void PaintArea(const SDL_Rect& rect, const std::vector<SDL_FRect>& bounds, const std::vector<char>& rest);
     bool CutsExactly(const Item& item);
     bool CacheFits();
     bool Layerable(const std::vector<char>& layer);
     void MakeLayerable(std::vector<char>& layer);
-    void BuildCache(const Runtime& rt, int width, int height, const std::vector<char>& layer);
+    void BuildCache(int width, int height, const std::vector<char>& layer);
     SDL_FRect ItemBounds(const Item& item);
     const Picture* TextPicture(const Item& item, Placement& p, Color& color);
     void TakeLooks(const Runtime& rt, int width, int height, std::vector<Look>& out);
     void PlanAhead(const Runtime& rt);
     void Visit(const class GameObject& o, int& rank);
-    void DrawItem(const Item& item, const Runtime& rt);
+    void DrawItem(const Item& item);
     void DrawSprite(const Item& item);
     const Picture* SpritePicture(const class SpriteDisplay& sd, Placement& p, Vec2& content);
-    const Picture* Art(const std::string& path, Vec2 size, float scale, PictureKey& key);
+    const Picture* Art(const std::string& path, Vec2 size, float scale, PictureKey& key, bool* standIn = nullptr);
     bool CoversPicture(const Item& item);
-    void DrawParticles(const Item& item, const Runtime& rt);
+    void DrawParticles(const Item& item);
     void DrawText(const Item& item);
     void DrawMasked(const Item& item, const Picture& picture, const Placement& p);
     const Picture* Scrolled(const Picture& picture, Vec2 content, float offsetX, float offsetY);
@@ -176,11 +176,10 @@ private:
     std::vector<SDL_FRect> drawnBounds_;   ///< where the items of the last frame drawn were
     static constexpr size_t kNew = static_cast<size_t>(-1);
     std::vector<size_t> matched_;          ///< each item's index among the last frame drawn's, or kNew
-    double now_ = 0.0;                     ///< the time of the frame collected, for its particles
     bool waitedForArt_ = false;
     std::vector<const Component*> masks_;
     std::vector<const Component*> standIns_;  ///< sprites the last frame drew from another size
-    std::vector<Particle> particles_;
+    std::vector<std::vector<Particle>> live_;  ///< each particle system's live particles this frame
     struct ScrollCopy {
         Picture picture;
         bool used = false;  ///< drawn this frame; unused copies go at the end of the frame

@@ -61,7 +61,7 @@ public:
     std::optional<Raster> TakeBy(const PictureKey& key, Clock::time_point deadline);
     /// Hands over one finished raster asked for only ahead (the oldest key first), if any;
     /// those of `left` stay for TakeBy.
-    std::optional<std::pair<PictureKey, Raster>> TakeFinishedAhead(const std::set<PictureKey>& left = {});
+    std::optional<std::pair<PictureKey, Raster>> TakeFinishedAhead(const std::set<PictureKey>& left);
     /// Drops the work asked for only ahead whose key is not in `expected`.
     void KeepOnly(const std::set<PictureKey>& expected);
     /// True when `key` is queued, being made or finished.
